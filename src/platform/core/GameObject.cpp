@@ -1,0 +1,60 @@
+#include "platform/core/GameObject.h"
+
+#include <map>
+#include <typeindex>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneGraph.h"
+
+namespace engine {
+namespace {
+std::map<std::type_index, std::string>& TypeNames() {
+  static std::map<std::type_index, std::string> names;
+  return names;
+}
+}  // namespace
+
+std::string_view ComponentTypeName(const std::type_info& type) {
+  auto& names = TypeNames();
+  auto it = names.find(type);
+  if (it == names.end()) it = names.emplace(type, type.name()).first;
+  return it->second;
+}
+
+void SetComponentTypeName(const std::type_info& type, std::string_view name) {
+  TypeNames()[type] = std::string(name);
+}
+
+GameObject::GameObject(SceneGraph& graph, Scene& scene, std::string name)
+    : graph_(graph), scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::Error("Layer " + std::to_string(layer) + " is out of range 0..31", this);
+    return;
+  }
+  layer_ = layer;
+}
+
+void GameObject::SetActive(bool active) { graph_.SetObjectActive(*this, active); }
+
+std::string GameObject::Path() const {
+  std::string path = name_;
+  for (const Transform* p = transform_.Parent(); p; p = p->Parent()) {
+    path = p->GetGameObject().Name() + "/" + path;
+  }
+  return path;
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component, std::string_view typeName) {
+  Component& c = *component;
+  c.gameObject_ = this;
+  c.typeName_ = typeName;
+  components_.push_back(std::move(component));
+  graph_.OnComponentAdded(c);
+  return c;
+}
+
+}  // namespace engine

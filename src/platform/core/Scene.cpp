@@ -1,0 +1,10 @@
+#include "platform/core/Scene.h"
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+// Defined here, where GameObject is complete, so the owning vector can destroy its objects.
+Scene::~Scene() = default;
+
+}  // namespace engine
