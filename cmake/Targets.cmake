@@ -10,10 +10,16 @@ function(wr_library target)
   set_property(GLOBAL APPEND PROPERTY WR_LIBRARIES ${target})
 endfunction()
 
-# wr_all: every library, for tests, benchmarks and the executable.
+# wr_all: every library, for tests, benchmarks and the executable. Linked whole: components
+# register themselves from static initialisers that nothing else references.
 function(wr_define_all)
   get_property(libs GLOBAL PROPERTY WR_LIBRARIES)
   add_library(wr_all INTERFACE)
+  set(archives "")
+  foreach(lib ${libs})
+    list(APPEND archives "$<TARGET_FILE:${lib}>")
+  endforeach()
+  target_link_options(wr_all INTERFACE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
   target_link_libraries(wr_all INTERFACE ${libs})
 endfunction()
 

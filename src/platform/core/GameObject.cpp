@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
 #include <map>
 #include <typeindex>
 
@@ -12,12 +14,21 @@ std::map<std::type_index, std::string>& TypeNames() {
   static std::map<std::type_index, std::string> names;
   return names;
 }
+// "game::CameraFocus" -> "CameraFocus", for types that never registered a name.
+std::string ReadableName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  const size_t colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
 }  // namespace
 
 std::string_view ComponentTypeName(const std::type_info& type) {
   auto& names = TypeNames();
   auto it = names.find(type);
-  if (it == names.end()) it = names.emplace(type, type.name()).first;
+  if (it == names.end()) it = names.emplace(type, ReadableName(type)).first;
   return it->second;
 }
 

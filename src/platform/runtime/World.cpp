@@ -1,0 +1,76 @@
+#include "platform/runtime/World.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/reflect/Reflection.h"
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World(WorldOptions options)
+    : graph_(time_), assets_(options.contentRoot), loader_(graph_, assets_), scenes_(graph_, assets_, loader_) {
+  assert(!gCurrent && "Only one World may exist at a time: destroy the old one first");
+  gCurrent = this;
+  Log::SetClock([this] { return time_.GameTime(); });
+  graph_.SetOperationCaller([](Component& component, std::string_view operation) {
+    const TypeRegistry& registry = TypeRegistry::Instance();
+    const TypeInfo* type = registry.Of(component);
+    return type && registry.CallOperation(component, *type, operation);
+  });
+}
+
+World::~World() {
+  // Scenes go first, while the systems their components talk to still exist.
+  for (Scene* scene : graph_.LoadedScenes()) graph_.UnloadScene(*scene);
+  Log::SetClock(nullptr);
+  gCurrent = nullptr;
+}
+
+World& World::Current() {
+  assert(gCurrent && "No World is running: create an engine::World first (tests: use WorldFixture)");
+  return *gCurrent;
+}
+
+bool World::Exists() { return gCurrent != nullptr; }
+
+void World::RunPhysics() {
+  physicsAccumulator_ += time_.DeltaTime();
+  const float step = time_.FixedDeltaTime();
+  // A small tolerance keeps 0.02 s steps from drifting a step late through rounding.
+  while (physicsAccumulator_ + 1e-9 >= step) {
+    physicsAccumulator_ -= step;
+    time_.BeginFixedStep();
+    graph_.RunFixedUpdates();
+    for (const auto& s : systems_) s->PhysicsStep(step);
+    time_.EndFixedStep();
+  }
+}
+
+void World::Frame(float unscaledDeltaTime) {
+  time_.BeginFrame(unscaledDeltaTime);
+  scenes_.AdvanceBackgroundLoads();
+  graph_.RunStarts();
+  RunPhysics();
+  graph_.RunUpdates();
+  graph_.RunInvokes();
+  graph_.Routines().Resume();
+  for (const auto& s : systems_) s->Animate(time_.DeltaTime());
+  graph_.RunLateUpdates();
+  for (const auto& s : systems_) s->AfterLateUpdate(time_.DeltaTime());
+  graph_.FlushDestroyed();
+  scenes_.ApplyPendingLoads();
+}
+
+void World::RunFrames(int count, float frameLength) {
+  for (int i = 0; i < count; ++i) Frame(frameLength);
+}
+
+void World::RunSeconds(double seconds, float frameLength) {
+  RunFrames(static_cast<int>(std::llround(seconds / frameLength)), frameLength);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// World: one running game. Owns time, the scene graph, content and scene loading and the
+// platform services, and runs the frame loop. There is one world at a time; game code reaches it
+// through World::Current().
+//
+// A frame, in order:
+//   1. time advances; background loads report progress; pending Starts run
+//   2. physics: as many fixed steps as game time requires, each = FixedUpdate hooks -> systems
+//   3. input is polled
+//   4. Update hooks, then delayed operations (Invoke), then routines resume
+//   5. systems animate; LateUpdate hooks; systems' late work (camera rig, UI)
+//   6. deferred destroys are carried out; requested scene loads take effect
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/core/SceneGraph.h"
+#include "platform/core/Time.h"
+#include "platform/runtime/EngineSystem.h"
+#include "platform/scene/AssetStore.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+
+namespace engine {
+
+struct WorldOptions {
+  std::filesystem::path contentRoot = "content";
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The running world. Asserts when there is none.
+  static World& Current();
+  static bool Exists();
+
+  Time& GetTime() { return time_; }
+  SceneGraph& Graph() { return graph_; }
+  AssetStore& Assets() { return assets_; }
+  SceneLoader& Loader() { return loader_; }
+  SceneManager& Scenes() { return scenes_; }
+
+  template <class S, class... Args>
+  S& AddSystem(Args&&... args) {
+    systems_.push_back(std::make_unique<S>(std::forward<Args>(args)...));
+    return static_cast<S&>(*systems_.back());
+  }
+  template <class S>
+  S* GetSystem() const {
+    for (const auto& s : systems_) {
+      if (auto* found = dynamic_cast<S*>(s.get())) return found;
+    }
+    return nullptr;
+  }
+
+  // Runs one frame of the given unscaled length in seconds.
+  void Frame(float unscaledDeltaTime);
+  // Headless stepping at a fixed frame length (default 60 per second).
+  static constexpr float kHeadlessFrame = 1.0f / 60.0f;
+  void RunFrames(int count, float frameLength = kHeadlessFrame);
+  // Frames covering `seconds` of unscaled time.
+  void RunSeconds(double seconds, float frameLength = kHeadlessFrame);
+
+ private:
+  void RunPhysics();
+
+  Time time_;
+  SceneGraph graph_;
+  AssetStore assets_;
+  SceneLoader loader_;
+  SceneManager scenes_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  double physicsAccumulator_ = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "support/Recorder.h"
+#include "support/WorldFixture.h"
+
+namespace {
+using GameObjectRef = engine::Ref<engine::GameObject>;
+
+using testing_support::Recorder;
+using Calls = std::vector<std::string>;
+
+class LifecycleTest : public testing_support::WorldFixture {
+ protected:
+  LifecycleTest() { Recorder::Calls().clear(); }
+  Recorder& RecorderOn(std::string_view path) { return *Object(path).GetComponent<Recorder>(); }
+};
+
+constexpr std::string_view kScene = R"(
+objects:
+  - name: A
+    components:
+      - Recorder: {Label: A1}
+      - Recorder: {Label: A2}
+  - name: B
+    active: false
+    components:
+      - Recorder: {Label: B}
+    children:
+      - name: C
+        components:
+          - Recorder: {Label: C}
+)";
+
+TEST_F(LifecycleTest, LoadRunsAwakeAndEnablePerComponentOfActiveObjectsThenStartBeforeFirstUpdate) {
+  LoadScene("Order", kScene);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"A1.Awake", "A1.OnEnable", "A2.Awake", "A2.OnEnable"}));
+  Recorder::Calls().clear();
+  Frames(2);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"A1.Start", "A2.Start", "A1.Update", "A2.Update", "A1.Update", "A2.Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWakeWhenFirstActivatedAndOnlyOnce) {
+  LoadScene("Order", kScene);
+  Frames(1);
+  Recorder::Calls().clear();
+  GameObjectRef b = &Object("B");
+  b->SetActive(true);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"}));
+  Recorder::Calls().clear();
+  Frames(1);  // enabled during a frame: Start waits for the next frame, before its first Update
+  EXPECT_EQ(Recorder::Calls(), (Calls{"B.Start", "C.Start", "A1.Update", "A2.Update", "B.Update", "C.Update"}));
+  Recorder::Calls().clear();
+  b->SetActive(false);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"B.OnDisable", "C.OnDisable"}));
+  Recorder::Calls().clear();
+  b->SetActive(true);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"B.OnEnable", "C.OnEnable"}));  // no second Awake or Start
+  Recorder::Calls().clear();
+  Frames(1);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"A1.Update", "A2.Update", "B.Update", "C.Update"}));
+}
+
+TEST_F(LifecycleTest, ActivatingChildUnderInactiveParentRunsNothing) {
+  LoadScene("Order", kScene);
+  Recorder::Calls().clear();
+  Object("B/C").SetActive(false);
+  Object("B/C").SetActive(true);
+  EXPECT_TRUE(Recorder::Calls().empty());
+  EXPECT_FALSE(Object("B/C").ActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsAwakeButNoEnableAndStartWaitsForEnabling) {
+  LoadScene("Order", R"(
+objects:
+  - name: A
+    components:
+      - Recorder: {Label: A, enabled: false}
+)");
+  EXPECT_EQ(Recorder::Calls(), (Calls{"A.Awake"}));
+  Frames(2);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"A.Awake"}));
+  RecorderOn("A").SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"A.Awake", "A.OnEnable", "A.Start", "A.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyDuringFrameIsDeferredToTheEndOfTheFrame) {
+  LoadScene("Order", kScene);
+  Frames(1);
+  Recorder::Calls().clear();
+  // A1 destroys object A in its Update: A2 still updates this frame, then disable, then destroy.
+  RecorderOn("A").actOn = "Update";
+  RecorderOn("A").action = [](Recorder& r) { r.Graph().Destroy(r.GetGameObject()); };
+  Frames(1);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"A1.Update", "A2.Update", "A1.OnDisable", "A2.OnDisable", "A1.OnDestroy",
+                                      "A2.OnDestroy"}));
+  Recorder::Calls().clear();
+  Frames(1);
+  EXPECT_TRUE(Recorder::Calls().empty());
+  EXPECT_EQ(Graph().Find("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyTwiceAndDestroyOfChildAndParentInOneFrameAreHarmless) {
+  LoadScene("Order", kScene);
+  Object("B").SetActive(true);
+  Recorder::Calls().clear();
+  engine::GameObject& b = Object("B");
+  Graph().Destroy(Object("B/C"));
+  Graph().Destroy(b);
+  Graph().Destroy(b);
+  Frames(1);
+  EXPECT_EQ(std::count(Recorder::Calls().begin(), Recorder::Calls().end(), "C.OnDestroy"), 1);
+  EXPECT_EQ(std::count(Recorder::Calls().begin(), Recorder::Calls().end(), "B.OnDestroy"), 1);
+}
+
+TEST_F(LifecycleTest, ComponentEnabledDuringUpdateJoinsTheNextFrameOnly) {
+  LoadScene("Order", R"(
+objects:
+  - name: A
+    components:
+      - Recorder: {Label: A}
+  - name: B
+    components:
+      - Recorder: {Label: B, enabled: false}
+)");
+  Frames(1);
+  Recorder::Calls().clear();
+  RecorderOn("A").actOn = "Update";
+  RecorderOn("A").action = [this](Recorder&) { RecorderOn("B").SetEnabled(true); };
+  Frames(1);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"A.Update", "B.OnEnable"}));
+  RecorderOn("A").action = nullptr;
+  Recorder::Calls().clear();
+  Frames(1);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"B.Start", "A.Update", "B.Update"}));
+}
+
+TEST_F(LifecycleTest, ComponentDisablingItselfInUpdateStopsGettingUpdates) {
+  LoadScene("Order", R"(
+objects:
+  - name: A
+    components:
+      - Recorder: {Label: A}
+)");
+  Frames(1);
+  RecorderOn("A").actOn = "Update";
+  RecorderOn("A").action = [](Recorder& r) { r.SetEnabled(false); };
+  Recorder::Calls().clear();
+  Frames(3);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"A.Update", "A.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, ObjectsSurvivingSceneLoadsKeepRunning) {
+  LoadScene("First", kScene);
+  Frames(1);
+  GameObjectRef a = &Object("A");
+  Graph().DontDestroyOnLoad(*a);
+  LoadScene("Second", "objects: [{name: Other}]");
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->GetScene().IsPersistent());
+  EXPECT_EQ(Graph().FindScene("First"), nullptr);
+  Recorder::Calls().clear();
+  Frames(1);
+  EXPECT_EQ(Recorder::Calls(), (Calls{"A1.Update", "A2.Update"}));
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "support/WorldFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "wardrounds-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+WorldFixture::WorldFixture() {
+  std::filesystem::create_directories(content_.Path() / "scenes");
+  std::filesystem::create_directories(content_.Path() / "assets");
+  world_ = std::make_unique<engine::World>(engine::WorldOptions{content_.Path()});
+}
+
+WorldFixture::~WorldFixture() = default;
+
+void WorldFixture::WriteScene(const std::string& name, std::string_view yaml) {
+  WriteFile(content_.Path() / "scenes" / (name + ".yaml"), yaml);
+}
+
+void WorldFixture::WriteAsset(const std::string& path, std::string_view yaml) {
+  WriteFile(content_.Path() / "assets" / path, yaml);
+}
+
+engine::Scene& WorldFixture::LoadScene(const std::string& name, std::string_view yaml) {
+  WriteScene(name, yaml);
+  return world_->Scenes().LoadSceneNow(name);
+}
+
+engine::GameObject& WorldFixture::Object(std::string_view path) {
+  engine::GameObject* found = nullptr;
+  Graph().ForEachObject(
+      [&](engine::GameObject& o) {
+        if (o.Path() == path) found = &o;
+        return found == nullptr;
+      },
+      true);
+  if (!found) throw std::runtime_error("no object at " + std::string(path));
+  return *found;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,55 @@
+#pragma once
+// A headless world for tests, over a throw-away content folder: write scenes and assets, load
+// them, and drive frames and time precisely.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Log.h"
+#include "platform/runtime/World.h"
+
+namespace testing_support {
+
+// A fresh empty folder under the system temp directory, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& path, std::string_view text);
+
+class WorldFixture : public ::testing::Test {
+ protected:
+  WorldFixture();
+  ~WorldFixture() override;
+
+  engine::World& World() { return *world_; }
+  engine::SceneGraph& Graph() { return world_->Graph(); }
+  engine::Time& Time() { return world_->GetTime(); }
+  void Frames(int count) { world_->RunFrames(count); }
+  void Seconds(double seconds) { world_->RunSeconds(seconds); }
+
+  void WriteScene(const std::string& name, std::string_view yaml);
+  void WriteAsset(const std::string& path, std::string_view yaml);
+  // Writes the scene and loads it now (replacing).
+  engine::Scene& LoadScene(const std::string& name, std::string_view yaml);
+  // The object at a path, failing the test when missing.
+  engine::GameObject& Object(std::string_view path);
+
+  TempDir content_;
+  engine::LogCapture log_;
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace testing_support
