@@ -105,13 +105,14 @@ GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, Pat
     return nullptr;
   }
   if (const ContentNode* prefab = node.Find("prefab")) {
-    CheckKeys(node, {"prefab", "name", "tag", "layer", "active", "transform", "components", "children", "overrides"});
     if (!prefab->IsScalar()) {
       Error(*prefab, "expected an asset path for prefab");
       return nullptr;
     }
     GameObject* root = BuildPrefab(*prefab, prefab->Scalar(), parent, depth);
     if (!root) return nullptr;
+    where_ = Where{root, base, {}};
+    CheckKeys(node, {"prefab", "name", "tag", "layer", "active", "transform", "components", "children", "overrides"});
     // The instance's own keys are written in the enclosing file and use its paths.
     ApplyObjectKeys(*root, node, base, depth);
     if (const ContentNode* overrides = node.Find("overrides")) {
@@ -120,7 +121,6 @@ GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, Pat
     }
     return root;
   }
-  CheckKeys(node, {"name", "tag", "layer", "active", "transform", "components", "children"});
   const ContentNode* name = node.Find("name");
   if (!name || !name->IsScalar() || name->Scalar().empty()) {
     Error(name ? *name : node, "an object needs a name");
@@ -128,6 +128,8 @@ GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, Pat
   }
   GameObject& object = parent ? graph_.CreateObject(name->Scalar(), parent) : graph_.CreateObject(name->Scalar(), scene_);
   if (base.rootPending) base = PathBase{&object, name->Scalar(), false};
+  where_ = Where{&object, base, {}};
+  CheckKeys(node, {"name", "tag", "layer", "active", "transform", "components", "children"});
   ApplyObjectKeys(object, node, base, depth);
   return &object;
 }
