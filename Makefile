@@ -25,5 +25,15 @@ test-sanitize: deps
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Fuzzes the save-file reader for $(SECONDS_TO_FUZZ) seconds, seeded from our writer and the
+# .NET formatter's files. New inputs it finds stay in build-fuzz/corpus for the next run.
+fuzz: deps
+	@cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@build-fuzz/nrbf_seeds build-fuzz/corpus
+	@cp tests/progress/data/*.mono.bin build-fuzz/corpus/
+	build-fuzz/fuzz_nrbf_reader -max_total_time=$(SECONDS_TO_FUZZ) -rss_limit_mb=512 -malloc_limit_mb=64 \
+	  -dict=fuzz/nrbf.dict build-fuzz/corpus
+
 clean:
 	rm -rf build build-sanitize build-fuzz

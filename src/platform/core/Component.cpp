@@ -11,7 +11,7 @@ SceneGraph& Component::Graph() const { return gameObject_->Graph(); }
 
 void Component::SetEnabled(bool enabled) { Graph().SetComponentEnabled(*this, enabled); }
 
-std::string Component::Describe() const { return gameObject_->Path() + " (" + std::string(typeName_) + ")"; }
+std::string Component::Describe() const { return gameObject_->Path() + ":" + std::string(typeName_); }
 
 RoutineId Component::StartRoutine(Routine routine) {
   if (!gameObject_->ActiveInHierarchy() || destroyed_) {

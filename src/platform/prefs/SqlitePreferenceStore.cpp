@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -65,14 +66,11 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file)
     : file_(std::filesystem::absolute(file)) {
   Open();
   CheckReadable();
+  // An existing table must fit the statements before Configure writes anything to the file.
+  const bool existing = HasTable();
+  if (existing) PrepareStatements();
   Configure();
-  get_ = Prepare("SELECT value FROM prefs WHERE key = ?1");
-  set_ = Prepare(
-      "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-      "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-  delete_ = Prepare("DELETE FROM prefs WHERE key = ?1");
-  deleteAll_ = Prepare("DELETE FROM prefs");
-  keys_ = Prepare("SELECT key FROM prefs ORDER BY key");
+  if (!existing) PrepareStatements();
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
@@ -105,7 +103,8 @@ void SqlitePreferenceStore::CheckReadable() {
     }
   }
   if (rc == SQLITE_OK && verdict == "ok") return;
-  const std::string why = rc == SQLITE_OK ? verdict : sqlite3_errmsg(db_.get());
+  std::string why = rc == SQLITE_OK ? verdict : sqlite3_errmsg(db_.get());
+  std::replace(why.begin(), why.end(), '\n', ' ');
   if (rc == SQLITE_OK || IsDamaged(rc)) {
     throw Error("preference store '" + file_.string() +
                 "': the file is damaged or is not a preference database (" + why +
@@ -132,6 +131,23 @@ void SqlitePreferenceStore::Configure() {
   throw Error("preference store '" + file_.string() + "': cannot set up: " + why);
 }
 
+bool SqlitePreferenceStore::HasTable() {
+  Statement query = Prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+  const int rc = sqlite3_step(query.get());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("cannot read the schema");
+  return rc == SQLITE_ROW;
+}
+
+void SqlitePreferenceStore::PrepareStatements() {
+  get_ = Prepare("SELECT value FROM prefs WHERE key = ?1");
+  set_ = Prepare(
+      "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+      "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+  delete_ = Prepare("DELETE FROM prefs WHERE key = ?1");
+  deleteAll_ = Prepare("DELETE FROM prefs");
+  keys_ = Prepare("SELECT key FROM prefs ORDER BY key");
+}
+
 // A failure here means the file holds a table named prefs of another shape.
 SqlitePreferenceStore::Statement SqlitePreferenceStore::Prepare(const char* sql) {
   sqlite3_stmt* raw = nullptr;
@@ -140,7 +156,7 @@ SqlitePreferenceStore::Statement SqlitePreferenceStore::Prepare(const char* sql)
   Statement statement(raw);
   if (rc != SQLITE_OK) {
     throw Error("preference store '" + file_.string() + "': not a preference database (" +
-                sqlite3_errmsg(db_.get()) + ")");
+                sqlite3_errmsg(db_.get()) + "); it was left untouched");
   }
   return statement;
 }

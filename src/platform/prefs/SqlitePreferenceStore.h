@@ -58,7 +58,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   void Open();
   void CheckReadable();
+  bool HasTable();
   void Configure();
+  void PrepareStatements();
   Statement Prepare(const char* sql);
   [[noreturn]] void Fail(const std::string& what) const;
 

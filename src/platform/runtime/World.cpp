@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/reflect/Reflection.h"
 
 namespace engine {
@@ -12,7 +13,13 @@ World* gCurrent = nullptr;
 }
 
 World::World(WorldOptions options)
-    : graph_(time_), assets_(options.contentRoot), loader_(graph_, assets_), scenes_(graph_, assets_, loader_) {
+    : graph_(time_),
+      assets_(options.contentRoot),
+      loader_(graph_, assets_),
+      scenes_(graph_, assets_, loader_),
+      random_(options.seed),
+      preferences_(options.preferences ? std::move(options.preferences) : std::make_unique<MemoryPreferenceStore>()),
+      system_(options.system ? std::move(options.system) : std::make_unique<SystemServices>()) {
   assert(!gCurrent && "Only one World may exist at a time: destroy the old one first");
   gCurrent = this;
   Log::SetClock([this] { return time_.GameTime(); });
@@ -55,6 +62,7 @@ void World::Frame(float unscaledDeltaTime) {
   scenes_.AdvanceBackgroundLoads();
   graph_.RunStarts();
   RunPhysics();
+  input_.BeginFrame(time_.FrameCount(), time_.GameTime());
   graph_.RunUpdates();
   graph_.RunInvokes();
   graph_.Routines().Resume();

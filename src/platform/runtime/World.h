@@ -6,7 +6,7 @@
 // A frame, in order:
 //   1. time advances; background loads report progress; pending Starts run
 //   2. physics: as many fixed steps as game time requires, each = FixedUpdate hooks -> systems
-//   3. input is polled
+//   3. input is polled (sources see the frame number and game time)
 //   4. Update hooks, then delayed operations (Invoke), then routines resume
 //   5. systems animate; LateUpdate hooks; systems' late work (camera rig, UI)
 //   6. deferred destroys are carried out; requested scene loads take effect
@@ -17,20 +17,31 @@
 
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/random/Random.h"
 #include "platform/runtime/EngineSystem.h"
 #include "platform/scene/AssetStore.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/system/SystemServices.h"
 
 namespace engine {
 
 struct WorldOptions {
-  std::filesystem::path contentRoot = "content";
+  explicit WorldOptions(std::filesystem::path content = "content") : contentRoot(std::move(content)) {}
+
+  std::filesystem::path contentRoot;
+  uint32_t seed = Random::kDefaultSeed;
+  // The preference store; an empty in-memory one when absent.
+  std::unique_ptr<PreferenceStore> preferences;
+  // Device services; defaults (no data directory) when absent.
+  std::unique_ptr<SystemServices> system;
 };
 
 class World {
  public:
-  explicit World(WorldOptions options = {});
+  explicit World(WorldOptions options = WorldOptions());
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -44,6 +55,10 @@ class World {
   AssetStore& Assets() { return assets_; }
   SceneLoader& Loader() { return loader_; }
   SceneManager& Scenes() { return scenes_; }
+  Random& GetRandom() { return random_; }
+  Input& GetInput() { return input_; }
+  PreferenceStore& Preferences() { return *preferences_; }
+  SystemServices& System() { return *system_; }
 
   template <class S, class... Args>
   S& AddSystem(Args&&... args) {
@@ -74,6 +89,10 @@ class World {
   AssetStore assets_;
   SceneLoader loader_;
   SceneManager scenes_;
+  Random random_;
+  Input input_;
+  std::unique_ptr<PreferenceStore> preferences_;
+  std::unique_ptr<SystemServices> system_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   double physicsAccumulator_ = 0.0;
 };

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <initializer_list>
+#include <unordered_map>
 
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -58,8 +59,11 @@ class Session final : public LoadContext {
   void AddComponent(GameObject& object, const ContentNode& item);
   void ReadComponentFields(Component& component, const TypeInfo& type, const ContentNode& fields);
   void ApplyOverrides(GameObject& root, const ContentNode& overrides);
-  GameObject* FindChild(const ContentNode& where, const std::vector<GameObject*>& candidates, std::string_view name,
-                        std::string_view path);
+  // Children of `parent` (the scene's roots when absent) by name, built on first use: references
+  // resolve after every object exists, and a big scene must not scan siblings once per reference.
+  using NameIndex = std::unordered_multimap<std::string_view, GameObject*>;
+  const NameIndex& ChildrenOf(GameObject* parent);
+  GameObject* FindChild(const ContentNode& where, GameObject* parent, std::string_view name, std::string_view path);
 
   SceneGraph& graph_;
   AssetStore& assets_;
@@ -67,6 +71,7 @@ class Session final : public LoadContext {
   Where where_;
   std::vector<Deferred> deferred_;
   std::vector<ContentDiagnostic> diagnostics_;
+  std::unordered_map<const GameObject*, NameIndex> childIndex_;
 };
 
 std::string Session::Prefix() const {
@@ -315,16 +320,22 @@ void Session::ApplyOverrides(GameObject& root, const ContentNode& overrides) {
   }
 }
 
-GameObject* Session::FindChild(const ContentNode& where, const std::vector<GameObject*>& candidates,
-                               std::string_view name, std::string_view path) {
-  GameObject* found = nullptr;
-  int count = 0;
-  for (GameObject* c : candidates) {
-    if (c->Name() == name) {
-      found = c;
-      ++count;
+const Session::NameIndex& Session::ChildrenOf(GameObject* parent) {
+  auto [it, inserted] = childIndex_.try_emplace(parent);
+  if (inserted) {
+    if (parent) {
+      for (Transform* t : parent->GetTransform().Children()) it->second.emplace(t->GetGameObject().Name(), &t->GetGameObject());
+    } else {
+      for (GameObject* root : scene_.Roots()) it->second.emplace(root->Name(), root);
     }
   }
+  return it->second;
+}
+
+GameObject* Session::FindChild(const ContentNode& where, GameObject* parent, std::string_view name,
+                               std::string_view path) {
+  const NameIndex& index = ChildrenOf(parent);
+  const size_t count = index.count(name);
   if (count == 0) {
     Error(where, "no object at path '" + std::string(path) + "' (nothing named '" + std::string(name) + "')");
     return nullptr;
@@ -334,7 +345,7 @@ GameObject* Session::FindChild(const ContentNode& where, const std::vector<GameO
                      std::string(name) + "'");
     return nullptr;
   }
-  return found;
+  return index.find(name)->second;
 }
 
 GameObject* Session::ResolveObject(const ContentNode& where, std::string_view path) {
@@ -361,13 +372,9 @@ GameObject* Session::ResolveObject(const ContentNode& where, std::string_view pa
     }
     current = base.root;
   } else {
-    current = FindChild(where, scene_.Roots(), parts.front(), path);
+    current = FindChild(where, nullptr, parts.front(), path);
   }
-  for (size_t i = 1; current && i < parts.size(); ++i) {
-    std::vector<GameObject*> children;
-    for (Transform* t : current->GetTransform().Children()) children.push_back(&t->GetGameObject());
-    current = FindChild(where, children, parts[i], path);
-  }
+  for (size_t i = 1; current && i < parts.size(); ++i) current = FindChild(where, current, parts[i], path);
   return current;
 }
 
@@ -378,6 +385,7 @@ void Session::RunDeferred() {
     d.resolve(*this);
   }
   deferred_.clear();
+  childIndex_.clear();
   fields_.clear();
   where_ = Where{};
 }
@@ -404,23 +412,39 @@ std::vector<ContentDiagnostic> SceneLoader::Build(const ContentNode& sceneFile, 
   return std::move(session.Diagnostics());
 }
 
-GameObject* SceneLoader::Instantiate(std::string_view prefabPath, Transform* parent) {
+GameObject* SceneLoader::BuildPrefabInBatch(std::string_view prefabPath, Transform* parent,
+                                            std::vector<ContentDiagnostic>& problems) {
   Scene& scene = parent ? parent->GetGameObject().GetScene() : graph_.ActiveScene();
-  graph_.BeginBatch();
   Session session(graph_, assets_, scene);
   const ContentNode where = ContentNode::MakeScalar(std::string(prefabPath), false, {});
   GameObject* root = session.BuildPrefab(where, prefabPath, parent, 0);
   session.RunDeferred();
-  if (!session.Diagnostics().empty() || !root) {
+  problems = std::move(session.Diagnostics());
+  return root;
+}
+
+GameObject* SceneLoader::Instantiate(std::string_view prefabPath, Transform* parent) {
+  std::vector<ContentDiagnostic> problems;
+  graph_.BeginBatch();
+  GameObject* root = BuildPrefabInBatch(prefabPath, parent, problems);
+  if (!problems.empty() || !root) {
     graph_.AbortBatch();
     std::string text = "Cannot instantiate prefab '" + std::string(prefabPath) + "':";
-    for (const ContentDiagnostic& d : session.Diagnostics()) text += "\n  " + d.ToString();
+    for (const ContentDiagnostic& d : problems) text += "\n  " + d.ToString();
     Log::Error(text);
     return nullptr;
   }
   Ref<GameObject> ref(root);
   graph_.CommitBatch();
   return ref.Get();
+}
+
+std::vector<ContentDiagnostic> SceneLoader::CheckPrefab(std::string_view prefabPath) {
+  std::vector<ContentDiagnostic> problems;
+  graph_.BeginBatch();
+  BuildPrefabInBatch(prefabPath, nullptr, problems);
+  graph_.AbortBatch();
+  return problems;
 }
 
 }  // namespace engine

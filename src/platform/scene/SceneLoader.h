@@ -42,8 +42,12 @@ class SceneLoader {
   // Copies a prefab asset into the running world, under `parent` or as a root of the active
   // scene. Awake and OnEnable run at once. Absent, with the problems logged, when the prefab is bad.
   GameObject* Instantiate(std::string_view prefabPath, Transform* parent = nullptr);
+  // The problems instantiating the prefab would meet; builds nothing that stays and runs no hook.
+  std::vector<ContentDiagnostic> CheckPrefab(std::string_view prefabPath);
 
  private:
+  GameObject* BuildPrefabInBatch(std::string_view prefabPath, Transform* parent, std::vector<ContentDiagnostic>& problems);
+
   SceneGraph& graph_;
   AssetStore& assets_;
 };

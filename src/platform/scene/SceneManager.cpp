@@ -77,8 +77,7 @@ AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode
 Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
   const std::string canonical = CanonicalName(name);
   if (canonical.empty()) throw ContentError({{"content/scenes", 0, "no scene named '" + std::string(name) + "'"}});
-  const std::filesystem::path file = files_.at(Lower(name));
-  const ContentNode content = ContentReader::ReadFile(file, "scenes/" + file.filename().string());
+  const ContentNode& content = Parsed(files_.at(Lower(name)));
 
   Scene& scene = graph_.CreateScene(canonical);
   graph_.BeginBatch();
@@ -97,6 +96,17 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
   graph_.CommitBatch();
   for (const auto& listener : loaded_) listener(scene, mode);
   return scene;
+}
+
+const ContentNode& SceneManager::Parsed(const std::filesystem::path& file) {
+  // The gameplay scene is reloaded for every level; parsing YAML is most of a load's cost.
+  std::error_code ec;
+  const auto stamp = std::filesystem::last_write_time(file, ec);
+  const auto size = std::filesystem::file_size(file, ec);
+  auto it = parsed_.find(file);
+  if (it != parsed_.end() && it->second.stamp == stamp && it->second.size == size) return it->second.content;
+  ParsedScene entry{stamp, size, ContentReader::ReadFile(file, "scenes/" + file.filename().string())};
+  return parsed_.insert_or_assign(file, std::move(entry)).first->second.content;
 }
 
 bool SceneManager::UnloadScene(std::string_view name) {

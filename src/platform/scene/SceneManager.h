@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/content/ContentNode.h"
 #include "platform/scene/AsyncOperation.h"
 
 namespace engine {
@@ -63,11 +64,19 @@ class SceneManager {
   std::string CanonicalName(std::string_view name) const;
   bool Perform(const Pending& pending);
   void Rescan() const;
+  // The file's content, parsed again only when the file changed.
+  const ContentNode& Parsed(const std::filesystem::path& file);
 
   SceneGraph& graph_;
   AssetStore& assets_;
   SceneLoader& loader_;
   mutable std::map<std::string, std::filesystem::path> files_;  // lower-case name -> file
+  struct ParsedScene {
+    std::filesystem::file_time_type stamp;
+    uintmax_t size = 0;
+    ContentNode content;
+  };
+  std::map<std::filesystem::path, ParsedScene> parsed_;
   std::vector<Pending> pending_;
   std::vector<std::function<void(Scene&, LoadMode)>> loaded_;
 };

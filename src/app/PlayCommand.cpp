@@ -1,0 +1,75 @@
+#include "app/PlayCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <optional>
+
+#include "platform/core/Log.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/runtime/World.h"
+#include "platform/scene/GameSettings.h"
+
+namespace app {
+namespace {
+
+// The log sink for the run, removed again however the run ends.
+class ScopedSink {
+ public:
+  explicit ScopedSink(std::FILE* out) : sink_(out) { engine::Log::AddSink(sink_); }
+  ~ScopedSink() { engine::Log::RemoveSink(sink_); }
+
+ private:
+  engine::ConsoleLogSink sink_;
+};
+
+const char* ModeName(engine::LoadMode mode) { return mode == engine::LoadMode::Single ? "" : " (additive)"; }
+
+}  // namespace
+
+int Play(const PlayOptions& options, std::FILE* out) {
+  ScopedSink sink(out);
+  try {
+    const auto dataDir = engine::DataDirectory::Resolve(
+        options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir));
+    engine::WorldOptions worldOptions;
+    worldOptions.contentRoot = options.contentDir;
+    worldOptions.seed = options.seed;
+    worldOptions.preferences = std::make_unique<engine::SqlitePreferenceStore>(dataDir);
+    worldOptions.system = std::make_unique<engine::SystemServices>(dataDir);
+    engine::World world(std::move(worldOptions));
+
+    const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
+    settings.Apply();
+    const std::string scene = options.scene.empty() ? settings.firstScene : options.scene;
+    world.Scenes().AddLoadedListener([](engine::Scene& loaded, engine::LoadMode mode) {
+      engine::Log::Info("Scene loaded: " + loaded.Name() + ModeName(mode));
+    });
+    engine::Log::Info("Playing headless from scene '" + scene + "', seed " + std::to_string(options.seed));
+    world.Scenes().LoadSceneNow(scene);
+    world.RunSeconds(options.seconds);
+    engine::Log::Info("Stopped after " + std::to_string(world.GetTime().FrameCount()) + " frames");
+    return 0;
+  } catch (const engine::ContentError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  } catch (const std::exception& e) {  // data directory or preference store
+    std::fprintf(stderr, "wardrounds: %s\n", e.what());
+  }
+  return 1;
+}
+
+void AddPlayCommand(CLI::App& app) {
+  auto options = std::make_shared<PlayOptions>();
+  CLI::App* play = app.add_subcommand("play", "Run the game");
+  play->add_flag("--headless", options->headless, "Run without a window");
+  play->add_option("--scene", options->scene, "Scene to start with (default: the first scene of game.yaml)");
+  play->add_option("--seconds", options->seconds, "Seconds to run")->check(CLI::NonNegativeNumber);
+  play->add_option("--seed", options->seed, "Seed of the random source");
+  play->add_option("--data-dir", options->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)");
+  play->add_option("--content", options->contentDir, "Content folder")->check(CLI::ExistingDirectory);
+  play->callback([options] {
+    const int code = Play(*options, stdout);
+    if (code != 0) throw CLI::RuntimeError(code);
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// `wardrounds play`: runs the game. Headless (the only frontend so far), frames run at a fixed 60
+// per second of game time as fast as the machine allows, and the transcript (log lines stamped
+// with game time, scene loads) goes to the output.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+struct PlayOptions {
+  bool headless = false;
+  std::string scene;          // empty: the first scene of game.yaml
+  double seconds = 10.0;      // of unscaled time
+  uint32_t seed = 5489;
+  std::string dataDir;        // empty: $XDG_DATA_HOME/wardrounds
+  std::string contentDir = "content";
+};
+
+// Returns the process exit code.
+int Play(const PlayOptions& options, std::FILE* out);
+void AddPlayCommand(CLI::App& app);
+
+}  // namespace app

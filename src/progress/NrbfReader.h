@@ -1,0 +1,48 @@
+#pragma once
+// Reads a game-data tree from an [MS-NRBF] stream, following the standard: records in any
+// order, any positive ids, references resolved after the last record, inline records as member
+// values, class names matched to the game-data records (members by name), the library name
+// not interpreted. Shared string objects come back shared.
+//
+// The input is untrusted (save files are shared between players). Every failure — truncation,
+// unknown record types, duplicate or dangling ids, shared or cyclic objects, a record of the
+// wrong kind for a member, a value over a limit — yields no tree and a message naming the
+// byte offset. Nothing is allocated from a length field before it is checked against the limits
+// below and against the bytes left; the parse state grows only with bytes actually read, so
+// peak memory is bounded by a constant times the input size, plus the final tree, whose arrays
+// are bounded by kMaxTotalElements.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "progress/GameData.h"
+
+namespace game {
+
+struct NrbfReadResult {
+  std::unique_ptr<GameData> tree;  // absent when the input holds no game data
+  std::string error;               // why not, starting with "byte N: "; empty with a tree
+};
+
+class NrbfReader {
+ public:
+  static constexpr size_t kMaxInputBytes = size_t{16} << 20;
+  static constexpr int32_t kMaxObjects = 1 << 16;        // class, array and string records
+  static constexpr int32_t kMaxArrayLength = 1 << 16;    // entries of one array
+  static constexpr int32_t kMaxTotalElements = 1 << 18;  // entries of all arrays together
+  static constexpr int32_t kMaxStringBytes = 1 << 16;    // one string, in UTF-8 bytes
+  static constexpr int32_t kMaxLibraries = 16;
+  static constexpr int32_t kMaxNesting = 32;  // records written inline inside other records
+
+  static NrbfReadResult Read(std::span<const uint8_t> bytes);
+
+  // Reads and parses a whole file. I/O failures and files over kMaxInputBytes are reported in
+  // `error` like malformed content (without a byte offset).
+  static NrbfReadResult ReadFile(const std::filesystem::path& path);
+};
+
+}  // namespace game
