@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/CheckCommand.h"
+#include "app/PlayCommand.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+// Runs `body` with a temporary stream and returns what it wrote.
+template <class F>
+std::string Captured(F&& body, int& code) {
+  std::FILE* out = std::tmpfile();
+  code = body(out);
+  std::fflush(out);
+  std::rewind(out);
+  std::string text;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+  std::fclose(out);
+  return text;
+}
+
+TEST(PlayCommand, SampleSceneTranscriptShowsRoutinesAndEventListsInGameTime) {
+  TempDir data;
+  app::PlayOptions options;
+  options.headless = true;
+  options.seconds = 3;
+  options.dataDir = data.Path().string();
+  int code = -1;
+  const std::string transcript = Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(transcript.find("[    0.000] Scene loaded: Sample"), std::string::npos) << transcript;
+  // The blinker waits 0.5 s of game time after its first frame, four times, then its OnDone list.
+  EXPECT_NE(transcript.find("[    0.517] Bulb off (Switch:Blinker)"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("[    0.517] click (Speaker:Announcer)"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("[    2.017] The lamp rests. (Speaker:Announcer)"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Stopped after 180 frames"), std::string::npos) << transcript;
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "prefs.sqlite"));
+}
+
+TEST(PlayCommand, UnknownSceneFailsWithAMessage) {
+  TempDir data;
+  app::PlayOptions options;
+  options.scene = "Nowhere";
+  options.dataDir = data.Path().string();
+  int code = -1;
+  Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
+  EXPECT_EQ(code, 1);
+}
+
+TEST(CheckCommand, ShippedContentIsClean) {
+  int code = -1;
+  const std::string report = Captured([](std::FILE* out) { return app::Check("content", out); }, code);
+  EXPECT_EQ(code, 0) << report;
+}
+
+TEST(CheckCommand, ReportsEveryProblemInEveryFileAsFileLineMessage) {
+  TempDir content;
+  WriteFile(content.Path() / "game.yaml", "firstScene: Missing\n");
+  WriteFile(content.Path() / "scenes/One.yaml", "objects:\n  - name: A\n    components: [Nope: {}]\n");
+  WriteFile(content.Path() / "scenes/Two.yaml", "objects:\n  - name: B\n    layer: Nowhere\n");
+  WriteFile(content.Path() / "assets/prefabs/Door.yaml", "name: Door\ncomponents:\n  - Blinker: {Bad: 1}\n");
+  WriteFile(content.Path() / "assets/sprites/Broken.yaml", "name: [\n");
+  int code = -1;
+  const std::string report = Captured([&](std::FILE* out) { return app::Check(content.Path(), out); }, code);
+  EXPECT_EQ(code, 1);
+  const std::string root = content.Path().generic_string();
+  for (const std::string& expected : std::vector<std::string>{
+           root + "/game.yaml:1: firstScene 'Missing' is not in scenes/",
+           root + "/scenes/One.yaml:3: A: unknown component type 'Nope'",
+           root + "/scenes/Two.yaml:3: B: unknown layer 'Nowhere'",
+           root + "/assets/prefabs/Door.yaml:3: Door: Blinker: unknown field 'Bad'",
+           root + "/assets/sprites/Broken.yaml:",
+           "5 problems in 2 scenes and 2 assets",
+       }) {
+    EXPECT_NE(report.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << report;
+  }
+}
+
+}  // namespace
