@@ -1,5 +1,8 @@
 #include "app/PlayCommand.h"
 
+#include "app/Autopilot.h"
+#include "app/TranscriptPreferences.h"
+
 #include <CLI/CLI.hpp>
 #include <optional>
 
@@ -34,9 +37,11 @@ int Play(const PlayOptions& options, std::FILE* out) {
     engine::WorldOptions worldOptions;
     worldOptions.contentRoot = options.contentDir;
     worldOptions.seed = options.seed;
-    worldOptions.preferences = std::make_unique<engine::SqlitePreferenceStore>(dataDir);
+    worldOptions.preferences =
+        std::make_unique<TranscriptPreferences>(std::make_unique<engine::SqlitePreferenceStore>(dataDir));
     worldOptions.system = std::make_unique<engine::SystemServices>(dataDir);
     engine::World world(std::move(worldOptions));
+    if (options.autopilot) world.AddSystem<Autopilot>();
 
     const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
     settings.Apply();
@@ -44,7 +49,8 @@ int Play(const PlayOptions& options, std::FILE* out) {
     world.Scenes().AddLoadedListener([](engine::Scene& loaded, engine::LoadMode mode) {
       engine::Log::Info("Scene loaded: " + loaded.Name() + ModeName(mode));
     });
-    engine::Log::Info("Playing headless from scene '" + scene + "', seed " + std::to_string(options.seed));
+    engine::Log::Info("Playing headless from scene '" + scene + "', seed " + std::to_string(options.seed) +
+                      (options.autopilot ? ", autopilot on" : ""));
     world.Scenes().LoadSceneNow(scene);
     world.RunSeconds(options.seconds);
     engine::Log::Info("Stopped after " + std::to_string(world.GetTime().FrameCount()) + " frames");
@@ -61,6 +67,7 @@ void AddPlayCommand(CLI::App& app) {
   auto options = std::make_shared<PlayOptions>();
   CLI::App* play = app.add_subcommand("play", "Run the game");
   play->add_flag("--headless", options->headless, "Run without a window");
+  play->add_flag("--autopilot", options->autopilot, "Play through the HUD as a player would");
   play->add_option("--scene", options->scene, "Scene to start with (default: the first scene of game.yaml)");
   play->add_option("--seconds", options->seconds, "Seconds to run")->check(CLI::NonNegativeNumber);
   play->add_option("--seed", options->seed, "Seed of the random source");

@@ -15,6 +15,7 @@ namespace app {
 
 struct PlayOptions {
   bool headless = false;
+  bool autopilot = false;     // press what a player would press
   std::string scene;          // empty: the first scene of game.yaml
   double seconds = 10.0;      // of unscaled time
   uint32_t seed = 5489;

@@ -84,3 +84,41 @@ TEST(CheckCommand, ReportsEveryProblemInEveryFileAsFileLineMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayCommand, GameplayRunsLevelZeroCompletesAndTheAutopilotMovesOnToLevelOne) {
+  TempDir data;
+  app::PlayOptions options;
+  options.scene = "Gameplay";
+  options.seconds = 8;
+  options.autopilot = true;
+  options.dataDir = data.Path().string();
+  int code = -1;
+  const std::string transcript = Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
+  ASSERT_EQ(code, 0);
+  // Each step, in this order, in game time.
+  const std::vector<std::string> steps{
+      "[    0.000] Scene loaded: Gameplay",
+      "[    0.017] Activity = 0",
+      "[    0.017] Reception Activity Start",
+      "[    1.017] Reception: greet the patient",
+      "[    4.017] Preference \"UnLocked_Activity\" = 1",
+      "[    4.017] Level Completed",
+      "[    4.017] Reception Activity Completed",
+      "[    4.017] Autopilot sees Next",
+      "[    5.017] Autopilot presses Next",
+      "[    5.017] Preference \"Activity\" = 1",
+      "Scene loaded: Gameplay",
+      "Activity = 1",
+      "Ward Round Activity Start",
+  };
+  size_t at = 0;
+  for (const std::string& step : steps) {
+    const size_t found = transcript.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << transcript;
+    at = found + step.size();
+  }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -20,15 +21,32 @@ struct Handle {
 
 class Object;
 
+namespace detail {
+struct HandleSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;  // never 0, so a default Handle never matches
+};
+}  // namespace detail
+
 // The process-wide slot table. Single-threaded.
 class HandleTable {
  public:
   static Handle Allocate(Object& object);
   static void Release(Handle handle);
-  static bool Alive(Handle handle);
+  // Inline: every Ref read and every callback-list entry asks it. Releasing a slot bumps its
+  // generation, so a matching generation alone means live (slot 0 never matches a live handle).
+  static bool Alive(Handle handle) {
+    return handle.slot < slots_.size() && slots_[handle.slot].generation == handle.generation;
+  }
   // The object behind a live handle, or nullptr.
-  static Object* Find(Handle handle);
-  static size_t LiveCount();
+  static Object* Find(Handle handle) { return Alive(handle) ? slots_[handle.slot].object : nullptr; }
+  static size_t LiveCount() { return live_; }
+
+ private:
+  using Slot = detail::HandleSlot;
+  static inline std::vector<Slot> slots_{Slot{}};  // slot 0 is never handed out
+  static inline std::vector<uint32_t> freeSlots_;
+  static inline size_t live_ = 0;
 };
 
 class Object {

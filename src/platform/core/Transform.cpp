@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
@@ -40,7 +41,9 @@ void Transform::SetLocalPosition(Vec3 p) {
 }
 
 void Transform::SetLocalRotation(Quat r) {
-  localRotation_ = glm::normalize(r);
+  // Normalise only when needed, so that writing back a rotation read from a transform is exact.
+  const float lengthSquared = glm::dot(r, r);
+  localRotation_ = std::abs(lengthSquared - 1.0f) > 1e-6f ? glm::normalize(r) : r;
   dirty_ = false;
   MarkDirty();
 }

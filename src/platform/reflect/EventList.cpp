@@ -107,6 +107,36 @@ bool ParseCallName(const ContentNode& node, LoadContext& ctx, ParsedCall& out) {
   return true;
 }
 
+// Whether a constant argument in content can be passed as `kind`.
+bool Accepts(ArgKind kind, const ContentNode& arg) {
+  switch (kind) {
+    case ArgKind::Bool: return arg.AsBool().has_value();
+    case ArgKind::Int: return arg.AsInt().has_value();
+    case ArgKind::Float: return arg.AsNumber().has_value();
+    case ArgKind::String:
+    case ArgKind::Object: return arg.IsScalar();
+    case ArgKind::None: return false;
+  }
+  return false;
+}
+
+// Among overloads of one name, the one the content's argument selects: without an argument the
+// one that takes none; with one, the first kind (bool, int, float, string, object) that takes it.
+const OpInfo* ChooseOverload(const TypeInfo& type, const OpInfo& named, const ContentNode* arg) {
+  if (!arg) {
+    const OpInfo* none = type.FindOp(named.name, ArgKind::None);
+    return none ? none : &named;
+  }
+  for (ArgKind kind : {ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::String, ArgKind::Object}) {
+    const OpInfo* candidate = type.FindOp(named.name, kind);
+    if (candidate && Accepts(kind, *arg)) return candidate;
+  }
+  for (const OpInfo& o : type.Ops()) {
+    if (o.name == named.name && o.arg != ArgKind::None) return &o;  // reported as a mismatch
+  }
+  return &named;
+}
+
 // Reads the constant argument for the operation's parameter kind (object arguments are resolved
 // later). Reports a missing, surplus or mistyped argument.
 bool ReadArgument(const ContentNode* arg, const ContentNode& call, const OpInfo& op, LoadContext& ctx,
@@ -189,6 +219,7 @@ void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadConte
     ParsedCall parsed;
     if (!ParseCallName(*call, ctx, parsed)) continue;
     const ContentNode* arg = item.Find("arg");
+    parsed.op = ChooseOverload(*parsed.type, *parsed.op, arg);
     if (!ReadArgument(arg, item, *parsed.op, ctx, parsed.argument)) continue;
     const ContentNode argNode = arg ? *arg : ContentNode();
     ctx.ResolveLater([&out, parsed, targetNode = *target, argNode](LoadContext& c) mutable {

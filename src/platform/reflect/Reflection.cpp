@@ -20,6 +20,13 @@ const OpInfo* TypeInfo::FindOp(std::string_view name) const {
   return nullptr;
 }
 
+const OpInfo* TypeInfo::FindOp(std::string_view name, ArgKind arg) const {
+  for (const OpInfo& o : ops_) {
+    if (o.name == name && o.arg == arg) return &o;
+  }
+  return nullptr;
+}
+
 namespace detail {
 
 void ReportType(const ContentNode& node, LoadContext& ctx, std::string_view expected) {
@@ -113,8 +120,8 @@ std::vector<const TypeInfo*> TypeRegistry::Types() const {
 }
 
 bool TypeRegistry::CallOperation(Object& target, const TypeInfo& type, std::string_view operation) const {
-  const OpInfo* op = type.FindOp(operation);
-  if (!op || op->arg != ArgKind::None) return false;
+  const OpInfo* op = type.FindOp(operation, ArgKind::None);
+  if (!op) return false;
   op->call(&target, Argument{});
   return true;
 }

@@ -62,7 +62,10 @@ class TypeInfo {
   const std::vector<FieldInfo>& Fields() const { return fields_; }
   const std::vector<OpInfo>& Ops() const { return ops_; }
   const FieldInfo* FindField(std::string_view name) const;
+  // Operations may be overloaded by their argument: FindOp without a kind gives the first one
+  // registered under the name.
   const OpInfo* FindOp(std::string_view name) const;
+  const OpInfo* FindOp(std::string_view name, ArgKind arg) const;
 
   bool IsComponent() const { return static_cast<bool>(create_); }
   std::unique_ptr<Component> Create() const { return create_(); }

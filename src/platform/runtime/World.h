@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ads/AdService.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -59,6 +60,7 @@ class World {
   Input& GetInput() { return input_; }
   PreferenceStore& Preferences() { return *preferences_; }
   SystemServices& System() { return *system_; }
+  AdService& Ads() { return ads_; }
 
   template <class S, class... Args>
   S& AddSystem(Args&&... args) {
@@ -93,6 +95,7 @@ class World {
   Input input_;
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<SystemServices> system_;
+  AdService ads_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   double physicsAccumulator_ = 0.0;
 };

@@ -1,0 +1,97 @@
+// The hub's tick list against a plain loop of virtual calls over the same components.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <unistd.h>
+
+#include "core/GameManager.h"
+#include "core/IUpdateOptimizer.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/runtime/World.h"
+
+namespace {
+
+// Counts every allocation, to show a pass allocates nothing.
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+// GCC sees malloc inside a replaced operator new and free inside the matching delete as a
+// mismatch; for a replacement pair that is exactly right.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Eight component types with a little per-frame work each, as the game's tickers have.
+template <int N>
+struct Tick : engine::Component, game::IUpdateOptimizer {
+  float value = 0.0f;
+  void TickUpdate() override { value = value * 0.5f + static_cast<float>(N); }
+};
+
+struct Scene {
+  std::filesystem::path content;
+  std::unique_ptr<engine::World> world;
+  game::GameManager* hub = nullptr;
+  std::vector<game::IUpdateOptimizer*> components;
+
+  explicit Scene(int count) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wardrounds-bench-XXXXXX").string();
+    content = mkdtemp(pattern.data());
+    world = std::make_unique<engine::World>(engine::WorldOptions(content));
+    engine::SceneGraph& graph = world->Graph();
+    hub = graph.CreateObject("Hub").AddComponent<game::GameManager>();
+    for (int i = 0; i < count; ++i) {
+      engine::GameObject& o = graph.CreateObject("C");
+      game::IUpdateOptimizer* c = nullptr;
+      switch (i % 8) {
+        case 0: c = o.AddComponent<Tick<0>>(); break;
+        case 1: c = o.AddComponent<Tick<1>>(); break;
+        case 2: c = o.AddComponent<Tick<2>>(); break;
+        case 3: c = o.AddComponent<Tick<3>>(); break;
+        case 4: c = o.AddComponent<Tick<4>>(); break;
+        case 5: c = o.AddComponent<Tick<5>>(); break;
+        case 6: c = o.AddComponent<Tick<6>>(); break;
+        default: c = o.AddComponent<Tick<7>>(); break;
+      }
+      c->AddUpdate();
+      components.push_back(c);
+    }
+  }
+  ~Scene() {
+    world.reset();
+    std::filesystem::remove_all(content);
+  }
+};
+
+void BM_HubTickList(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  const long before = gAllocations.load();
+  for (auto _ : state) scene.hub->m_TickUpdate.Invoke();
+  state.counters["allocs/pass"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_HubTickList)->Arg(10000);
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (game::IUpdateOptimizer* c : scene.components) c->TickUpdate();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// Autopilot: plays through the same UI a person uses. Each frame it looks at the HUD and, after a
+// human-like pause of a second, presses what a player would press: the action button when it is
+// shown, and Next on the completion panel.
+
+#include "platform/core/Object.h"
+#include "platform/runtime/EngineSystem.h"
+
+namespace engine {
+class Button;
+}
+
+namespace app {
+
+class Autopilot final : public engine::EngineSystem {
+ public:
+  static constexpr double kReactionSeconds = 1.0;
+  void AfterLateUpdate(float deltaTime) override;
+
+ private:
+  // Presses `button` once it has been pressable for kReactionSeconds.
+  void Consider(engine::Button* button, const char* what, double now);
+
+  engine::Ref<engine::Button> waitingFor_;
+  engine::Ref<engine::Button> pressed_;
+  double seenSince_ = 0.0;
+};
+
+}  // namespace app

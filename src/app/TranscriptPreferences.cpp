@@ -1,0 +1,14 @@
+#include "app/TranscriptPreferences.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace app {
+
+void TranscriptPreferences::SetInt(std::string_view key, int value) {
+  store_->SetInt(key, value);
+  engine::Log::Info("Preference \"" + std::string(key) + "\" = " + std::to_string(value));
+}
+
+}  // namespace app
