@@ -1,6 +1,6 @@
 // Writing and reading the default game-data tree, against the .NET binary formatter (mono)
 // doing the same in this run: the formatter times its own loop inside mono and reports ns/op,
-// shown here as mono_ns, and x_vs_mono = mono's time per op / ours.
+// shown here as mono_ns, and x_vs_mono = mono's time per op / ours (wall time both).
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -89,37 +90,43 @@ const MonoFigures& Mono() {
   return figures;
 }
 
-void ReportAgainstMono(benchmark::State& state, double monoNs) {
-  const MonoFigures& mono = Mono();
+using Clock = std::chrono::steady_clock;
+
+// `loop`: our wall time over the timed loop.
+void ReportAgainstMono(benchmark::State& state, const MonoFigures& mono, double monoNs, Clock::duration loop) {
   if (!mono.problem.empty()) {
     state.SetLabel(mono.problem);
     return;
   }
+  const double oursNs = std::chrono::duration<double, std::nano>(loop).count() / static_cast<double>(state.iterations());
   state.counters["mono_ns"] = monoNs;
-  // Rate of mono's seconds per our elapsed seconds: how many times faster we are.
-  state.counters["x_vs_mono"] = benchmark::Counter(monoNs * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["x_vs_mono"] = monoNs / oursNs;
 }
 
 void BM_WriteDefaultTree(benchmark::State& state) {
+  const MonoFigures& mono = Mono();  // before any timing: the first call runs mono
   const game::GameData tree;
   std::vector<uint8_t> out;
+  const Clock::time_point began = Clock::now();
   for (auto _ : state) {
     game::NrbfWriter::Write(tree, out);
     benchmark::DoNotOptimize(out.data());
   }
+  ReportAgainstMono(state, mono, mono.writeNs, Clock::now() - began);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
-  ReportAgainstMono(state, Mono().writeNs);
 }
 BENCHMARK(BM_WriteDefaultTree)->UseRealTime();
 
 void BM_ReadDefaultTree(benchmark::State& state) {
+  const MonoFigures& mono = Mono();
   const std::vector<uint8_t> bytes = game::NrbfWriter::Write(game::GameData());
+  const Clock::time_point began = Clock::now();
   for (auto _ : state) {
     game::NrbfReadResult result = game::NrbfReader::Read(bytes);
     benchmark::DoNotOptimize(result.tree.get());
   }
+  ReportAgainstMono(state, mono, mono.readNs, Clock::now() - began);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-  ReportAgainstMono(state, Mono().readNs);
 }
 BENCHMARK(BM_ReadDefaultTree)->UseRealTime();
 

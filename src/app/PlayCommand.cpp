@@ -11,6 +11,7 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/runtime/World.h"
 #include "platform/scene/GameSettings.h"
+#include "platform/systems/StandardSystems.h"
 
 namespace app {
 namespace {
@@ -41,6 +42,7 @@ int Play(const PlayOptions& options, std::FILE* out) {
         std::make_unique<TranscriptPreferences>(std::make_unique<engine::SqlitePreferenceStore>(dataDir));
     worldOptions.system = std::make_unique<engine::SystemServices>(dataDir);
     engine::World world(std::move(worldOptions));
+    engine::AddStandardSystems(world);
     if (options.autopilot) world.AddSystem<Autopilot>();
 
     const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneGraph.h"
+#include "platform/reflect/Reflection.h"
 #include "platform/runtime/World.h"
 
 namespace game {

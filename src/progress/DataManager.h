@@ -15,9 +15,13 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/reflect/Reflection.h"
 #include "progress/GameData.h"
 #include "progress/SaveLoadData.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace game {
 

@@ -1,9 +1,12 @@
 #pragma once
-// Constants of the binary serialization format [MS-NRBF] used by the save file: the record
-// type bytes, the member type codes, and the fixed values this game's streams carry.
+// The binary serialization format [MS-NRBF] as the save file uses it: the record type bytes,
+// the member type codes, the fixed values this game's streams carry, and the encodings the
+// writer and the reader share.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace game::nrbf {
 
@@ -41,5 +44,15 @@ inline constexpr int32_t kLongNullRun = 256;
 // assembly-name form lets a .NET reader that carries the same classes resolve them.
 inline constexpr std::string_view kLibraryName =
     "Wardrounds.Progress, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// Appends the standard's length-prefixed string: the byte length in 7-bit groups, low group
+// first, then the bytes.
+void PutString(std::vector<uint8_t>& out, std::string_view text);
+void PutInt32(std::vector<uint8_t>& out, int32_t value);
+
+// Everything of a class-with-members-and-types record of record type `recordType` (a
+// RecordSchema index) after its object id, with every library id kLibraryId: the bytes this
+// game's streams, and the .NET formatter's, carry for that class.
+std::span<const uint8_t> ClassMetadata(int recordType);
 
 }  // namespace game::nrbf

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,11 @@ class Cursor {
   size_t Offset() const { return pos_; }
   size_t Remaining() const { return bytes_.size() - pos_; }
   std::span<const uint8_t> Bytes() const { return bytes_; }
+
+  void Skip(size_t count) {
+    Need(count);
+    pos_ += count;
+  }
 
   uint8_t Byte() {
     Need(1);
@@ -86,11 +92,23 @@ class Cursor {
 
 enum class ValueTag : uint8_t { Null, NullRun, Int32, Boolean, Reference };
 
-// One member value or run of array entries, as read.
-struct Value {
-  ValueTag tag = ValueTag::Null;
+// One member value or run of array entries, as read: 8 bytes, so it travels in one register.
+// The input is at most kMaxInputBytes (2^24), which leaves the offset's top byte for the tag.
+class Value {
+ public:
+  Value() = default;
+  Value(ValueTag tag, int32_t number, uint32_t offset)
+      : number(number), packed_(offset | static_cast<uint32_t>(tag) << kTagShift) {}
+
+  ValueTag Tag() const { return static_cast<ValueTag>(packed_ >> kTagShift); }
+  uint32_t Offset() const { return packed_ & ((1u << kTagShift) - 1); }
+
   int32_t number = 0;  // Int32 and Boolean: the value; NullRun: the count; Reference: the id
-  uint32_t offset = 0;
+
+ private:
+  static constexpr int kTagShift = 24;
+  static_assert(NrbfReader::kMaxInputBytes <= size_t{1} << kTagShift);
+  uint32_t packed_ = 0;
 };
 
 enum class ObjectKind : uint8_t { Class, Array, String };
@@ -115,15 +133,6 @@ struct ClassInfo {
   std::array<MemberKind, kMaxRecordMembers> fileKind{};    // by position in the file
 };
 
-// An object whose member values or entries are still being read.
-struct Frame {
-  uint32_t object;
-  uint32_t scratchStart;
-  uint32_t filled;
-  uint32_t slots;
-  int32_t info;  // -1 for arrays
-};
-
 std::string_view KindName(MemberKind kind) {
   switch (kind) {
     case MemberKind::Int32: return "a 32-bit integer";
@@ -139,13 +148,16 @@ std::string_view KindName(MemberKind kind) {
 // size live in a vector (which therefore never outgrows the input); any others in a hash map.
 class IdTable {
  public:
-  explicit IdTable(size_t inputBytes) : denseLimit_(inputBytes) {}
+  IdTable(size_t inputBytes, std::pmr::memory_resource* memory)
+      : denseLimit_(inputBytes), dense_(memory), sparse_(memory) {}
 
   // False when the id is taken. `id` is positive.
   bool Insert(int32_t id, uint32_t index) {
     const auto key = static_cast<size_t>(id);
     if (key >= denseLimit_) return sparse_.try_emplace(id, index).second;
-    if (key >= dense_.size()) dense_.resize(std::min(denseLimit_, std::max(key + 1, 2 * dense_.size())), kAbsent);
+    if (key >= dense_.size()) {
+      dense_.resize(std::min(denseLimit_, std::max({key + 1, 2 * dense_.size(), kFirstDenseSize})), kAbsent);
+    }
     if (dense_[key] != kAbsent) return false;
     dense_[key] = index;
     return true;
@@ -162,20 +174,21 @@ class IdTable {
 
  private:
   static constexpr uint32_t kAbsent = UINT32_MAX;
+  static constexpr size_t kFirstDenseSize = 64;
   size_t denseLimit_;
-  std::vector<uint32_t> dense_;
-  std::unordered_map<int32_t, uint32_t> sparse_;
+  std::pmr::vector<uint32_t> dense_;
+  std::pmr::unordered_map<int32_t, uint32_t> sparse_;
 };
 
 class Parser {
  public:
   // Capacity is reserved in proportion to the input, from the sizes of the smallest records.
-  explicit Parser(std::span<const uint8_t> bytes) : in_(bytes), ids_(bytes.size()) {
+  explicit Parser(std::span<const uint8_t> bytes) : in_(bytes), ids_(bytes.size(), &arena_) {
     objects_.reserve(bytes.size() / 16);
     values_.reserve(bytes.size() / 8);
     scratch_.reserve(64);
-    frames_.reserve(16);
-    classInfos_.reserve(8);
+    classInfos_.reserve(2 * kRecordTypeCount);
+    classInfos_.assign(DeclaredLayouts().begin(), DeclaredLayouts().end());
   }
 
   std::unique_ptr<GameData> Run() {
@@ -203,14 +216,7 @@ class Parser {
   }
 
   void ReadRecords() {
-    for (;;) {
-      if (frames_.empty()) {
-        if (!ReadTopLevelRecord()) return;
-      } else if (frames_.back().filled == frames_.back().slots) {
-        CompleteFrame();
-      } else {
-        ReadValue();
-      }
+    while (ReadTopLevelRecord()) {
     }
   }
 
@@ -224,7 +230,7 @@ class Parser {
       case RecordType::ClassWithMembersAndTypes:
       case RecordType::ClassWithId:
       case RecordType::BinaryArray:
-      case RecordType::BinaryObjectString: ReadObject(type, start); return true;
+      case RecordType::BinaryObjectString: ReadObject(type, start, 1); return true;
       default: Fail(start, RecordTypeProblem(type) + " outside an object");
     }
   }
@@ -255,19 +261,25 @@ class Parser {
     libraries_.push_back(id);
   }
 
+  bool HasLibrary(int32_t id) const { return std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end(); }
+
   void RequireLibrary(int32_t id, size_t at) const {
-    if (std::find(libraries_.begin(), libraries_.end(), id) == libraries_.end()) {
-      Fail(at, "library id " + std::to_string(id) + " has no earlier library record");
-    }
+    if (!HasLibrary(id)) Fail(at, "library id " + std::to_string(id) + " has no earlier library record");
   }
 
-  // Reads an object record; a class or array then has a frame open for its values.
-  int32_t ReadObject(RecordType type, size_t start) {
-    if (frames_.size() >= static_cast<size_t>(NrbfReader::kMaxNesting)) {
+  // Reads an object record with its values, and any records written inline among them.
+  // `depth` is 1 for a record at the top level; the recursion stops at kMaxNesting.
+  int32_t ReadObject(RecordType type, size_t start, int depth) {
+    if (depth > NrbfReader::kMaxNesting) {
       Fail(start, "records nested more than " + std::to_string(NrbfReader::kMaxNesting) + " deep");
     }
     const int32_t id = in_.Int();
-    ObjectEntry entry;
+    if (id <= 0) Fail(start, "object id " + std::to_string(id) + " is not positive");
+    if (objects_.size() >= static_cast<size_t>(NrbfReader::kMaxObjects)) {
+      Fail(start, "more than " + std::to_string(NrbfReader::kMaxObjects) + " objects");
+    }
+    const auto index = static_cast<uint32_t>(objects_.size());
+    ObjectEntry& entry = objects_.emplace_back();
     entry.id = id;
     entry.offset = static_cast<uint32_t>(start);
     switch (type) {
@@ -276,31 +288,58 @@ class Parser {
       case RecordType::BinaryArray: ReadArrayHeader(entry, start); break;
       default: ReadObjectString(entry); break;
     }
-    const uint32_t index = AddObject(entry, start);
-    if (entry.kind == ObjectKind::Class) {
-      const ClassInfo& info = classInfos_[entry.info];
-      OpenFrame(index, static_cast<uint32_t>(info.memberCount), static_cast<int32_t>(entry.info));
-    } else if (entry.kind == ObjectKind::Array) {
-      OpenFrame(index, entry.length, -1);
-    }
+    // Registered only now, so a class-with-id record cannot name itself as its metadata.
+    if (!ids_.Insert(id, index)) Fail(start, "duplicate object id " + std::to_string(id));
+    // The values may hold inline records, which add objects: `entry` is not used past here.
+    const ObjectKind kind = entry.kind;
+    if (kind == ObjectKind::Class) ReadClassValues(index, depth);
+    if (kind == ObjectKind::Array) ReadArrayValues(index, depth);
     return id;
   }
 
-  uint32_t AddObject(const ObjectEntry& entry, size_t start) {
-    if (entry.id <= 0) Fail(start, "object id " + std::to_string(entry.id) + " is not positive");
-    if (objects_.size() >= static_cast<size_t>(NrbfReader::kMaxObjects)) {
-      Fail(start, "more than " + std::to_string(NrbfReader::kMaxObjects) + " objects");
-    }
-    const auto index = static_cast<uint32_t>(objects_.size());
-    if (!ids_.Insert(entry.id, index)) Fail(start, "duplicate object id " + std::to_string(entry.id));
-    objects_.push_back(entry);
-    return index;
-  }
-
   void ReadClassMetadata(ObjectEntry& entry, size_t start) {
+    entry.kind = ObjectKind::Class;
+    // Writers of these classes (ours and .NET's) write the declared layout byte for byte when the
+    // library has our id; the first kRecordTypeCount class infos are those layouts. Anything
+    // else gets the member-by-member check.
+    const std::span<const uint8_t> here = in_.Bytes().subspan(in_.Offset());
+    for (int type = 0; type < kRecordTypeCount; ++type) {
+      const std::span<const uint8_t> usual = ClassMetadata(type);
+      if (here.size() >= usual.size() && here[0] == usual[0] && std::equal(usual.begin(), usual.end(), here.begin()) &&
+          HasLibrary(kLibraryId)) {
+        in_.Skip(usual.size());
+        entry.type = static_cast<int8_t>(type);
+        entry.info = static_cast<uint32_t>(type);
+        return;
+      }
+    }
     const std::string_view className = in_.String();
     const int type = FindRecordType(className);
     if (type < 0) Fail(start, "unknown class " + Printable(className));
+    entry.type = static_cast<int8_t>(type);
+    entry.info = static_cast<uint32_t>(classInfos_.size());
+    classInfos_.push_back(ReadMemberLayout(type, start));
+  }
+
+  static const std::array<ClassInfo, kRecordTypeCount>& DeclaredLayouts() {
+    static const std::array<ClassInfo, kRecordTypeCount> infos = [] {
+      std::array<ClassInfo, kRecordTypeCount> all{};
+      for (int type = 0; type < kRecordTypeCount; ++type) {
+        const ClassLayout& layout = SaveClassLayouts()[type];
+        ClassInfo& info = all[type];
+        info.type = static_cast<int8_t>(type);
+        info.memberCount = layout.memberCount;
+        for (int m = 0; m < layout.memberCount; ++m) {
+          info.fileSlot[m] = static_cast<uint8_t>(m);
+          info.fileKind[m] = layout.members[m].kind;
+        }
+      }
+      return all;
+    }();
+    return infos;
+  }
+
+  ClassInfo ReadMemberLayout(int type, size_t start) {
     const ClassLayout& layout = SaveClassLayouts()[type];
     const int32_t memberCount = in_.Int();
     if (memberCount != layout.memberCount) {
@@ -329,10 +368,7 @@ class Parser {
     for (int i = 0; i < memberCount; ++i) ReadMemberType(layout, layout.members[layoutIndex[i]], binaryTypes[i]);
     const size_t libraryAt = in_.Offset();
     RequireLibrary(in_.Int(), libraryAt);
-    entry.kind = ObjectKind::Class;
-    entry.type = info.type;
-    entry.info = static_cast<uint32_t>(classInfos_.size());
-    classInfos_.push_back(info);
+    return info;
   }
 
   // Checks a member's declared type against the record's layout.
@@ -420,80 +456,83 @@ class Parser {
   }
 
   // ---- Values --------------------------------------------------------------------------------
+  // Nested reads may add objects and values: entries are looked up again by index afterwards.
 
-  void OpenFrame(uint32_t object, uint32_t slots, int32_t info) {
-    frames_.push_back({object, static_cast<uint32_t>(scratch_.size()), 0, slots, info});
-  }
-
-  void CompleteFrame() {
-    const Frame frame = frames_.back();
-    frames_.pop_back();
-    ObjectEntry& object = objects_[frame.object];
-    object.first = static_cast<uint32_t>(values_.size());
-    object.count = static_cast<uint32_t>(scratch_.size() - frame.scratchStart);
-    values_.insert(values_.end(), scratch_.begin() + frame.scratchStart, scratch_.end());
-    scratch_.resize(frame.scratchStart);
-  }
-
-  void ReadValue() {
-    const size_t frameIndex = frames_.size() - 1;
-    const Frame& frame = frames_[frameIndex];
-    const auto at = static_cast<uint32_t>(in_.Offset());
-    if (frame.info >= 0) {
-      const MemberKind kind = classInfos_[frame.info].fileKind[frame.filled];
-      if (kind == MemberKind::Int32) return Push(frameIndex, {ValueTag::Int32, in_.Int(), at}, 1);
-      if (kind == MemberKind::Boolean) return Push(frameIndex, {ValueTag::Boolean, in_.Byte() != 0, at}, 1);
+  // A class's values go straight to its slots (it has at most kMaxRecordMembers).
+  void ReadClassValues(uint32_t index, int depth) {
+    const auto first = static_cast<uint32_t>(values_.size());
+    const ClassInfo& info = classInfos_[objects_[index].info];
+    const int count = info.memberCount;
+    const std::array<MemberKind, kMaxRecordMembers> kinds = info.fileKind;
+    objects_[index].first = first;
+    objects_[index].count = static_cast<uint32_t>(count);
+    values_.resize(values_.size() + count);
+    for (int i = 0; i < count; ++i) {
+      const auto at = static_cast<uint32_t>(in_.Offset());
+      Value value;
+      if (kinds[i] == MemberKind::Int32) {
+        value = Value(ValueTag::Int32, in_.Int(), at);
+      } else if (kinds[i] == MemberKind::Boolean) {
+        value = Value(ValueTag::Boolean, in_.Byte() != 0, at);
+      } else {
+        value = ReadValueRecord(depth, 0);
+      }
+      values_[first + i] = value;
     }
-    ReadValueRecord(frameIndex);
   }
 
-  void Push(size_t frameIndex, const Value& value, uint32_t slots) {
-    scratch_.push_back(value);
-    frames_[frameIndex].filled += slots;
+  // An array's values collect on the scratch stack, since runs of nulls leave their number
+  // unknown until the array ends; then they move next to each other into values_.
+  void ReadArrayValues(uint32_t index, int depth) {
+    const uint32_t length = objects_[index].length;
+    const size_t start = scratch_.size();
+    for (uint32_t filled = 0; filled < length;) {
+      const Value value = ReadValueRecord(depth, length - filled);
+      filled += value.Tag() == ValueTag::NullRun ? static_cast<uint32_t>(value.number) : 1;
+      scratch_.push_back(value);
+    }
+    ObjectEntry& array = objects_[index];
+    array.first = static_cast<uint32_t>(values_.size());
+    array.count = static_cast<uint32_t>(scratch_.size() - start);
+    values_.insert(values_.end(), scratch_.begin() + static_cast<std::ptrdiff_t>(start), scratch_.end());
+    scratch_.erase(scratch_.begin() + static_cast<std::ptrdiff_t>(start), scratch_.end());
   }
 
-  void ReadValueRecord(size_t frameIndex) {
+  // A value written as a record: null, a run of nulls (arrays only: `entriesLeft` > 0), a
+  // reference, or an object written inline.
+  Value ReadValueRecord(int depth, uint32_t entriesLeft) {
     for (;;) {
       const auto start = static_cast<uint32_t>(in_.Offset());
       const auto type = static_cast<RecordType>(in_.Byte());
       switch (type) {
         case RecordType::BinaryLibrary: ReadLibrary(start); continue;
-        case RecordType::ObjectNull: return Push(frameIndex, {ValueTag::Null, 0, start}, 1);
-        case RecordType::ObjectNullMultiple256: return PushNullRun(frameIndex, in_.Byte(), start);
-        case RecordType::ObjectNullMultiple: return PushNullRun(frameIndex, in_.Int(), start);
-        case RecordType::MemberReference: return Push(frameIndex, {ValueTag::Reference, in_.Int(), start}, 1);
+        case RecordType::ObjectNull: return Value(ValueTag::Null, 0, start);
+        case RecordType::ObjectNullMultiple256: return NullRun(in_.Byte(), entriesLeft, start);
+        case RecordType::ObjectNullMultiple: return NullRun(in_.Int(), entriesLeft, start);
+        case RecordType::MemberReference: return Value(ValueTag::Reference, in_.Int(), start);
         case RecordType::BinaryObjectString:
         case RecordType::ClassWithMembersAndTypes:
         case RecordType::ClassWithId:
-        case RecordType::BinaryArray: {
-          // The slot takes a reference before the record opens a frame of its own above it.
-          scratch_.push_back({ValueTag::Reference, 0, start});
-          frames_[frameIndex].filled += 1;
-          const size_t slot = scratch_.size() - 1;
-          scratch_[slot].number = ReadObject(type, start);
-          return;
-        }
+        case RecordType::BinaryArray: return Value(ValueTag::Reference, ReadObject(type, start, depth + 1), start);
         default: Fail(start, RecordTypeProblem(type) + " as a member value");
       }
     }
   }
 
-  void PushNullRun(size_t frameIndex, int32_t count, uint32_t start) {
-    const Frame& frame = frames_[frameIndex];
-    if (frame.info >= 0) Fail(start, "a run of nulls is allowed only in arrays");
-    if (count < 1 || static_cast<uint32_t>(count) > frame.slots - frame.filled) {
-      Fail(start, "run of " + std::to_string(count) + " nulls with " + std::to_string(frame.slots - frame.filled) +
-                      " array entries left");
+  static Value NullRun(int32_t count, uint32_t entriesLeft, uint32_t start) {
+    if (entriesLeft == 0) Fail(start, "a run of nulls is allowed only in arrays");
+    if (count < 1 || static_cast<uint32_t>(count) > entriesLeft) {
+      Fail(start, "run of " + std::to_string(count) + " nulls with " + std::to_string(entriesLeft) + " array entries left");
     }
-    Push(frameIndex, {ValueTag::NullRun, count, start}, static_cast<uint32_t>(count));
+    return Value(ValueTag::NullRun, count, start);
   }
 
   // ---- Resolving -----------------------------------------------------------------------------
 
   void CheckReferences() const {
     for (const Value& value : values_) {
-      if (value.tag == ValueTag::Reference && !ids_.Find(value.number)) {
-        Fail(value.offset, "reference to missing object id " + std::to_string(value.number));
+      if (value.Tag() == ValueTag::Reference && !ids_.Find(value.number)) {
+        Fail(value.Offset(), "reference to missing object id " + std::to_string(value.number));
       }
     }
   }
@@ -535,7 +574,7 @@ class Parser {
   }
 
   ObjectEntry& Target(const Value& value, ObjectKind kind, int type) {
-    return Claim(*ids_.Find(value.number), kind, type, value.offset);
+    return Claim(*ids_.Find(value.number), kind, type, value.Offset());
   }
 
   template <class T>
@@ -553,7 +592,7 @@ class Parser {
   void Assign(bool& field, const Value& value) { field = value.number != 0; }
 
   void Assign(SharedString& field, const Value& value) {
-    if (value.tag == ValueTag::Null) return field.reset();
+    if (value.Tag() == ValueTag::Null) return field.reset();
     const ObjectEntry& object = Target(value, ObjectKind::String, -1);
     SharedString& cached = strings_[object.info];
     if (!cached) {
@@ -565,19 +604,19 @@ class Parser {
 
   template <class T>
   void Assign(std::unique_ptr<T>& field, const Value& value) {
-    if (value.tag == ValueTag::Null) return field.reset();
+    if (value.Tag() == ValueTag::Null) return field.reset();
     field = BuildRecord<T>(Target(value, ObjectKind::Class, RecordSchema<T>::kIndex));
   }
 
   template <class T>
   void Assign(RecordArray<T>& field, const Value& value) {
-    if (value.tag == ValueTag::Null) return field.reset();
+    if (value.Tag() == ValueTag::Null) return field.reset();
     const ObjectEntry& array = Target(value, ObjectKind::Array, RecordSchema<T>::kIndex);
     std::vector<std::unique_ptr<T>> elements(array.length);
     size_t next = 0;
     for (uint32_t i = 0; i < array.count; ++i) {
       const Value& element = values_[array.first + i];
-      if (element.tag == ValueTag::NullRun) {
+      if (element.Tag() == ValueTag::NullRun) {
         next += static_cast<size_t>(element.number);
       } else {
         Assign(elements[next++], element);
@@ -586,18 +625,22 @@ class Parser {
     field = std::move(elements);
   }
 
+  // The parse state lives in one arena, on the stack for files of the game's size: no heap
+  // traffic per record. Growth past it comes from the heap, still in proportion to the input.
+  std::array<std::byte, 16 * 1024> arenaBuffer_;
+  std::pmr::monotonic_buffer_resource arena_{arenaBuffer_.data(), arenaBuffer_.size()};
+
   Cursor in_;
   int32_t rootId_ = 0;
-  std::vector<int32_t> libraries_;
-  std::vector<ObjectEntry> objects_;
+  std::pmr::vector<int32_t> libraries_{&arena_};
+  std::pmr::vector<ObjectEntry> objects_{&arena_};
   IdTable ids_;
-  std::vector<ClassInfo> classInfos_;
-  std::vector<Frame> frames_;
-  std::vector<Value> scratch_;  // values of the objects still open, innermost last
-  std::vector<Value> values_;   // values of completed objects, each object's contiguous
+  std::pmr::vector<ClassInfo> classInfos_{&arena_};
+  std::pmr::vector<Value> scratch_{&arena_};  // values of the arrays still open, innermost last
+  std::pmr::vector<Value> values_{&arena_};   // values of completed objects, each object's contiguous
   int64_t totalElements_ = 0;
   uint32_t stringCount_ = 0;
-  std::vector<SharedString> strings_;
+  std::pmr::vector<SharedString> strings_{&arena_};
 };
 
 }  // namespace

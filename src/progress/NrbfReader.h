@@ -7,10 +7,11 @@
 // The input is untrusted (save files are shared between players). Every failure — truncation,
 // unknown record types, duplicate or dangling ids, shared or cyclic objects, a record of the
 // wrong kind for a member, a value over a limit — yields no tree and a message naming the
-// byte offset. Nothing is allocated from a length field before it is checked against the limits
-// below and against the bytes left; the parse state grows only with bytes actually read, so
-// peak memory is bounded by a constant times the input size, plus the final tree, whose arrays
-// are bounded by kMaxTotalElements.
+// byte offset. No length field sizes an allocation before it is checked against the limits
+// below, and the parse state is reserved and grows in proportion to the input's bytes (runs of
+// nulls are kept as runs), so peak memory is a constant times the input size plus the final
+// tree, whose arrays hold at most kMaxTotalElements entries in all. Shared or cyclic objects are
+// refused: records own their children, and a string is the only object two members may share.
 
 #include <cstddef>
 #include <cstdint>

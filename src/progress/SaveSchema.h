@@ -87,7 +87,7 @@ template <>
 struct RecordSchema<WeaponSelectionData> {
   static constexpr int kIndex = 5;
   static constexpr std::string_view kName = "WeaponSelectionData";
-  static std::unique_ptr<WeaponSelectionData> MakeEmpty() { return std::make_unique<WeaponSelectionData>(false); }
+  static std::unique_ptr<WeaponSelectionData> MakeEmpty() { return std::make_unique<WeaponSelectionData>(kEmptyRecord); }
   template <class Visitor>
   static void Members(Visitor&& v) {
     v("Name", &WeaponSelectionData::Name);

@@ -13,6 +13,7 @@ struct WeaponSelectionData {
 
   // Name is the one process-wide "Weapon" string, so every default weapon shares it.
   explicit WeaponSelectionData(bool isunlock);
+  explicit WeaponSelectionData(EmptyRecord) {}
   static const SharedString& DefaultName();
   friend bool operator==(const WeaponSelectionData& a, const WeaponSelectionData& b);
 };

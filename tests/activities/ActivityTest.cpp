@@ -6,14 +6,14 @@
 #include "activities/ActivityManager.h"
 #include "platform/core/SceneGraph.h"
 #include "progress/PrefKeys.h"
-#include "support/WorldFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
 using game::PrefKeys::Activity;
 using game::PrefKeys::UnLockedActivity;
 
-class ActivityTest : public testing_support::WorldFixture {
+class ActivityTest : public testing_support::GameFixture {
  protected:
   // Levels with the given indices, in that order, named "L<i>" (a second use of an index "L<i>b").
   void Load(std::vector<int> levels, float initDelay = 0.0f) {

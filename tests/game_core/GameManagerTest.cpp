@@ -4,7 +4,7 @@
 #include "core/GameManager.h"
 #include "core/IUpdateOptimizer.h"
 #include "platform/core/SceneGraph.h"
-#include "support/WorldFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ struct ProbeTicker : engine::Component, game::IUpdateOptimizer {
 };
 REGISTER_COMPONENT(ProbeTicker);
 
-class GameManagerTest : public testing_support::WorldFixture {
+class GameManagerTest : public testing_support::GameFixture {
  protected:
   GameManagerTest() { Calls().clear(); }
 };

@@ -6,7 +6,7 @@
 #include "core/ScreenViewSender.h"
 #include "platform/core/SceneGraph.h"
 #include "progress/PrefKeys.h"
-#include "support/WorldFixture.h"
+#include "support/GameFixture.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -20,7 +20,7 @@ struct RecordingSender : engine::Component, game::ScreenViewSender {
   void SendScreenView(const std::string& name) override { sent.push_back(name); }
 };
 
-class UIManagerTest : public testing_support::WorldFixture {
+class UIManagerTest : public testing_support::GameFixture {
  protected:
   UIManagerTest() {
     WriteScene("GamePlay", "objects: [{name: Next Level}]");

@@ -10,13 +10,16 @@ namespace {
 std::atomic<size_t> gInUse{0};
 std::atomic<size_t> gPeak{0};
 
-void* Allocate(size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) return nullptr;
+void Count(void* p) {
   const size_t now = gInUse.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
   size_t peak = gPeak.load(std::memory_order_relaxed);
   while (now > peak && !gPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
   }
+}
+
+void* Allocate(size_t size) {
+  void* p = std::malloc(size ? size : 1);
+  if (p) Count(p);
   return p;
 }
 
@@ -31,6 +34,14 @@ void* AllocateOrThrow(size_t size) {
   if (!p) throw std::bad_alloc();
   return p;
 }
+
+void* AllocateAligned(size_t size, std::align_val_t alignment) {
+  const auto align = static_cast<size_t>(alignment);
+  void* p = std::aligned_alloc(align, (size + align - 1) / align * align);
+  if (!p) throw std::bad_alloc();
+  Count(p);
+  return p;
+}
 }  // namespace
 
 void* operator new(size_t size) { return AllocateOrThrow(size); }
@@ -43,6 +54,12 @@ void operator delete(void* p, size_t) noexcept { Release(p); }
 void operator delete[](void* p, size_t) noexcept { Release(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void* operator new(size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+void* operator new[](size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { Release(p); }
 
 namespace game::test {
 

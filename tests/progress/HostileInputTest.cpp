@@ -18,8 +18,9 @@ namespace {
 
 using test::NrbfBytes;
 
-// Parse state is a few words per input byte; the tree built at the end adds a pointer per
-// array entry, which long null runs make cheap in bytes.
+// Peak heap while reading, measured by this program's counting operator new (the reader's stack
+// arena is not heap). Parse state is a few words per input byte; the tree built at the end adds
+// a pointer per array entry, which long null runs make cheap in bytes.
 size_t PeakBound(size_t inputBytes, size_t treeEntries) { return 64 * 1024 + 32 * inputBytes + 16 * treeEntries; }
 
 NrbfBytes Begin() {
@@ -38,7 +39,7 @@ NrbfBytes RootWithEpisodes() {
 struct Row {
   const char* check;
   std::function<NrbfBytes()> build;
-  std::string expect;  // a part of the error; empty: a tree is expected
+  std::string expect;  // a piece of the error; empty: a tree is expected
   size_t treeEntries = 0;
 };
 

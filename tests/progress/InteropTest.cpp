@@ -41,7 +41,8 @@ std::filesystem::path SourceDir() {
 }
 
 // The formatter's files of every case, committed so the reader is tested against them even where
-// mono is missing; the interop test checks they are still what the formatter writes.
+// mono is missing; the interop test checks they are still what the formatter writes. They come
+// from `mono interop.exe write tests/progress/data CASE...` (see interop/Interop.cs; keep the .bin).
 std::filesystem::path FixtureFile(const std::string& name) {
   return SourceDir() / "tests/progress/data" / (name + ".mono.bin");
 }

@@ -4,7 +4,7 @@
 #include "platform/core/SceneGraph.h"
 #include "progress/PrefKeys.h"
 #include "services/AddsCalling.h"
-#include "support/WorldFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct RecordingSender : engine::Component, game::ScreenViewSender {
   void SendScreenView(const std::string& name) override { sent.push_back(name); }
 };
 
-class AddsCallingTest : public testing_support::WorldFixture {};
+class AddsCallingTest : public testing_support::GameFixture {};
 
 TEST_F(AddsCallingTest, InterstitialFollowsShowAdsAndTheStoreFlavour) {
   struct Case {

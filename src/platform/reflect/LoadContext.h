@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class AssetStore;
 class GameObject;
 
 class LoadContext {
@@ -27,6 +28,8 @@ class LoadContext {
   virtual GameObject* ResolveObject(const ContentNode& where, std::string_view path) = 0;
   // The object whose fields are being read (absent for assets).
   virtual GameObject* CurrentObject() = 0;
+  // Where asset paths in the content being read are found; absent outside a loader.
+  virtual AssetStore* Assets() { return nullptr; }
 
   // Field names for messages, outermost first ("m_Data.Speed").
   void PushField(std::string name) { fields_.push_back(std::move(name)); }

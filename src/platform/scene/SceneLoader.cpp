@@ -38,6 +38,7 @@ class Session final : public LoadContext {
   }
   GameObject* ResolveObject(const ContentNode& where, std::string_view path) override;
   GameObject* CurrentObject() override { return where_.object; }
+  AssetStore* Assets() override { return &assets_; }
 
  private:
   struct Where {

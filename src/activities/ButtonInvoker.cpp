@@ -1,0 +1,16 @@
+#include "activities/ButtonInvoker.h"
+
+#include "platform/ui/Button.h"
+
+namespace game {
+
+void ButtonInvoker::Reflect(engine::TypeBuilder<ButtonInvoker>& t) {
+  t.field("Button", &ButtonInvoker::Button).op("OnClickInvokeButtton", &ButtonInvoker::OnClickInvokeButtton);
+}
+REGISTER_COMPONENT(ButtonInvoker);
+
+void ButtonInvoker::OnClickInvokeButtton() {
+  if (engine::Button* button = Button.Get()) button->OnClick().Invoke();
+}
+
+}  // namespace game

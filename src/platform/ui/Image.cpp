@@ -1,0 +1,25 @@
+#include "platform/ui/Image.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+void Image::Reflect(TypeBuilder<Image>& t) {
+  t.field("sprite", &Image::sprite_)
+      .field("color", &Image::color_)
+      .field("fillAmount", &Image::fillAmount_)
+      .range(0.0f, 1.0f)
+      .op("SetNativeSize", &Image::SetNativeSize);
+}
+REGISTER_COMPONENT(Image);
+
+void Image::SetNativeSize() {
+  const Sprite* sprite = sprite_.Get();
+  if (!sprite) return;
+  RectTransform* rect = GetComponent<RectTransform>();
+  if (!rect) rect = GetGameObject().AddComponent<RectTransform>();
+  rect->SetSizeDelta(Vec2(static_cast<float>(sprite->width), static_cast<float>(sprite->height)));
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/ui/CanvasGroup.h"
+
+namespace engine {
+
+void Selectable::Reflect(TypeBuilder<Selectable>& t) { t.field("interactable", &Selectable::interactable_); }
+
+bool Selectable::IsInteractable() const {
+  return interactable_ && IsActiveAndEnabled() && CanvasGroup::InteractableOf(GetGameObject());
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+// A headless world as the game runs it: WorldFixture plus the standard engine systems (physics,
+// user interface).
+
+#include "platform/systems/StandardSystems.h"
+#include "support/WorldFixture.h"
+
+namespace testing_support {
+
+class GameFixture : public WorldFixture {
+ protected:
+  GameFixture() { engine::AddStandardSystems(World()); }
+};
+
+}  // namespace testing_support
