@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/physics/Collider.h"
 #include "platform/runtime/World.h"
 
 namespace game {
@@ -41,19 +42,33 @@ void ASMethods::LookAt(engine::Vec3 target, engine::Transform& t, float Smoothne
   t.SetRotation(engine::Slerp(t.Rotation(), Heading(target, t.Position()), 1.0f - std::exp(-dt * Smoothness)));
 }
 
-engine::Transform* ASMethods::GetClosestTranfrom(std::span<const engine::Ref<engine::Transform>> obj, engine::Vec3 from) {
+namespace {
+// Visits in array order, skipping empty entries; strictly nearer replaces, so the first of equals wins.
+template <class T, class TransformOf>
+engine::Transform* Closest(std::span<const engine::Ref<T>> items, engine::Vec3 from, TransformOf transformOf) {
   engine::Transform* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (const auto& ref : obj) {
-    engine::Transform* t = ref.Get();
-    if (!t) continue;
-    const float d = engine::Distance(t->Position(), from);
+  for (const auto& ref : items) {
+    T* item = ref.Get();
+    if (!item) continue;
+    engine::Transform& t = transformOf(*item);
+    const float d = engine::Distance(t.Position(), from);
     if (d < bestDistance) {
-      best = t;
+      best = &t;
       bestDistance = d;
     }
   }
   return best;
+}
+}  // namespace
+
+engine::Transform* ASMethods::GetClosestTranfrom(std::span<const engine::Ref<engine::Transform>> obj, engine::Vec3 from) {
+  return Closest(obj, from, [](engine::Transform& t) -> engine::Transform& { return t; });
+}
+
+engine::Transform* ASMethods::GetClosestTranfrom(std::span<const engine::Ref<engine::Collider>> obj,
+                                                 const engine::Transform& from) {
+  return Closest(obj, from.Position(), [](engine::Collider& c) -> engine::Transform& { return c.GetTransform(); });
 }
 
 engine::Transform* ASMethods::GetClosestTranfrom(std::span<const engine::Ref<engine::Transform>> obj,

@@ -34,6 +34,9 @@ class ASMethods {
   static engine::Transform* GetClosestTranfrom(std::span<const engine::Ref<engine::Transform>> obj,
                                                const engine::Transform& from);
   static engine::Transform* GetClosestTranfrom(std::span<const engine::Ref<engine::Transform>> obj, engine::Vec3 from);
+  // The transform of the nearest collider.
+  static engine::Transform* GetClosestTranfrom(std::span<const engine::Ref<engine::Collider>> obj,
+                                               const engine::Transform& from);
 
   template <class T>
   static T BoolCondition(bool Condition, T p, T n) {

@@ -4,6 +4,7 @@
 
 #include "core/ASMethods.h"
 #include "core/MinMax.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/core/SceneGraph.h"
 #include "support/WorldFixture.h"
 
@@ -47,6 +48,13 @@ TEST_F(ASMethodsTest, ClosestPrefersTheFirstOfEqualsAndSkipsEmptyEntries) {
   EXPECT_EQ(ASMethods::GetClosestTranfrom(items, Vec3(0)), items[1].Get());
   EXPECT_EQ(ASMethods::GetClosestTranfrom(items, At({4, 0, 0})), items[3].Get());
   EXPECT_EQ(ASMethods::GetClosestTranfrom(std::span<const engine::Ref<engine::Transform>>{}, Vec3(0)), nullptr);
+
+  engine::GameObject& near = Graph().CreateObject("Near");
+  near.GetTransform().SetPosition({1, 0, 0});
+  engine::GameObject& far = Graph().CreateObject("Far");
+  far.GetTransform().SetPosition({9, 0, 0});
+  std::vector<engine::Ref<engine::Collider>> colliders{far.AddComponent<engine::BoxCollider>(), near.AddComponent<engine::BoxCollider>()};
+  EXPECT_EQ(ASMethods::GetClosestTranfrom(colliders, At({0, 0, 0})), &near.GetTransform());
 }
 
 TEST_F(ASMethodsTest, AlignOntoItselfChangesNothing) {

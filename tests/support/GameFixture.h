@@ -10,6 +10,9 @@ namespace testing_support {
 class GameFixture : public WorldFixture {
  protected:
   GameFixture() { engine::AddStandardSystems(World()); }
+  explicit GameFixture(const std::filesystem::path& contentRoot) : WorldFixture(contentRoot) {
+    engine::AddStandardSystems(World());
+  }
 };
 
 }  // namespace testing_support

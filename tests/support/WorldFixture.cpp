@@ -30,6 +30,9 @@ WorldFixture::WorldFixture() {
   world_ = std::make_unique<engine::World>(engine::WorldOptions{content_.Path()});
 }
 
+WorldFixture::WorldFixture(const std::filesystem::path& contentRoot)
+    : world_(std::make_unique<engine::World>(engine::WorldOptions{contentRoot})) {}
+
 WorldFixture::~WorldFixture() = default;
 
 void WorldFixture::WriteScene(const std::string& name, std::string_view yaml) {

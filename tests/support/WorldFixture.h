@@ -32,6 +32,8 @@ void WriteFile(const std::filesystem::path& path, std::string_view text);
 class WorldFixture : public ::testing::Test {
  protected:
   WorldFixture();
+  // Over an existing content folder (the shipped one: "content") instead of a throw-away one.
+  explicit WorldFixture(const std::filesystem::path& contentRoot);
   ~WorldFixture() override;
 
   engine::World& World() { return *world_; }
