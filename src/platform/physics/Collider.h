@@ -35,7 +35,7 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
-  // Designer fields. Changes are picked up by the next physics step.
+  // Designer fields. Changes are picked up by the next physics step (or SyncTransforms).
   bool isTrigger = false;
   Vec3 center{0.0f};  // the shape's centre in the object's local space (scaled with it)
 

@@ -32,18 +32,6 @@ Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 btTransform Pose(Vec3 position, Quat rotation) { return btTransform(ToBullet(rotation), ToBullet(position)); }
 
-Vec3 LinearFactor(RigidbodyConstraints c) {
-  return {HasAll(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-          HasAll(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-          HasAll(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
-}
-
-Vec3 AngularFactor(RigidbodyConstraints c) {
-  return {HasAll(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-          HasAll(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-          HasAll(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
-}
-
 // Bullet damps by (1 - d)^dt; the fields promise a factor of 1 / (1 + drag * dt) per step.
 float Damping(float drag, float step) {
   if (drag <= 0.0f || step <= 0.0f) return 0.0f;
@@ -364,8 +352,8 @@ struct PhysicsWorld::Impl {
     body.setMassProps(mass, inertia);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(b.useGravity && !b.kinematic ? world.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
-    const btVector3 linear = ToBullet(LinearFactor(b.constraints));
-    const btVector3 angular = ToBullet(AngularFactor(b.constraints));
+    const btVector3 linear = ToBullet(FreePositionAxes(b.constraints));
+    const btVector3 angular = ToBullet(FreeRotationAxes(b.constraints));
     body.setLinearFactor(linear);
     body.setAngularFactor(angular);
     // Bullet keeps moving along frozen axes at a velocity it already has.

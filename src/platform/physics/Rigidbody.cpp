@@ -6,13 +6,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
-namespace {
-Vec3 LinearFactor(RigidbodyConstraints c) {
-  return {HasAll(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-          HasAll(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-          HasAll(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
-}
-}  // namespace
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
   t.field("mass", &Rigidbody::mass)
@@ -54,10 +47,10 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
       pendingForce_ += force * m;
       break;
     case ForceMode::Impulse:
-      velocity += force / m * LinearFactor(constraints);
+      velocity += force / m * FreePositionAxes(constraints);
       break;
     case ForceMode::VelocityChange:
-      velocity += force * LinearFactor(constraints);
+      velocity += force * FreePositionAxes(constraints);
       break;
   }
   if (sleeping_) sleepRequest_ = SleepRequest::WakeUp;

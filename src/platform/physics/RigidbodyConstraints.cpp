@@ -36,6 +36,18 @@ bool ReadOne(const ContentNode& n, RigidbodyConstraints& out, LoadContext& ctx) 
 }
 }  // namespace
 
+Vec3 FreePositionAxes(RigidbodyConstraints c) {
+  return {HasAll(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+          HasAll(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+          HasAll(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+
+Vec3 FreeRotationAxes(RigidbodyConstraints c) {
+  return {HasAll(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+          HasAll(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+          HasAll(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
 void FieldCodec<RigidbodyConstraints>::Read(const ContentNode& n, RigidbodyConstraints& out, LoadContext& ctx) {
   RigidbodyConstraints read = RigidbodyConstraints::None;
   bool ok = true;

@@ -37,6 +37,9 @@ constexpr RigidbodyConstraints& operator|=(RigidbodyConstraints& a, RigidbodyCon
 constexpr RigidbodyConstraints& operator&=(RigidbodyConstraints& a, RigidbodyConstraints b) { return a = a & b; }
 // True when every flag of `flags` is set in `set`.
 constexpr bool HasAll(RigidbodyConstraints set, RigidbodyConstraints flags) { return (set & flags) == flags; }
+// Per world axis: 1 where the body may move (or turn), 0 where it is frozen.
+Vec3 FreePositionAxes(RigidbodyConstraints c);
+Vec3 FreeRotationAxes(RigidbodyConstraints c);
 
 template <>
 struct FieldCodec<RigidbodyConstraints> {
