@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "BenchContent.h"
 #include "platform/content/ContentReader.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/reflect/EventList.h"
@@ -29,20 +30,8 @@ struct Ticker : engine::Component {
 };
 REGISTER_COMPONENT(Ticker);
 
-struct Content {
-  std::filesystem::path root;
-  Content() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wardrounds-bench-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    std::filesystem::create_directories(root / "scenes");
-    std::filesystem::create_directories(root / "assets");
-  }
-  ~Content() { std::filesystem::remove_all(root); }
-  void Write(const std::string& scene, const std::string& text) { std::ofstream(root / "scenes" / (scene + ".yaml")) << text; }
-};
-
 void BM_RoutineResume(benchmark::State& state) {
-  Content content;
+  bench_support::Content content;
   engine::World world(engine::WorldOptions{content.root});
   const int count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) {
@@ -60,7 +49,7 @@ void BM_RoutineResume(benchmark::State& state) {
 BENCHMARK(BM_RoutineResume)->Arg(1000);
 
 void BM_EventListInvoke(benchmark::State& state) {
-  Content content;
+  bench_support::Content content;
   engine::World world(engine::WorldOptions{content.root});
   auto& ticker = *world.Graph().CreateObject("T").AddComponent<Ticker>();
   const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find("Ticker");
@@ -75,7 +64,7 @@ void BM_EventListInvoke(benchmark::State& state) {
 BENCHMARK(BM_EventListInvoke);
 
 void BM_ObjectCreateAndDestroy(benchmark::State& state) {
-  Content content;
+  bench_support::Content content;
   engine::World world(engine::WorldOptions{content.root});
   engine::SceneGraph& graph = world.Graph();
   engine::GameObject& parent = graph.CreateObject("Parent");
@@ -101,8 +90,8 @@ std::string BigScene(int objects) {
 // A load replacing the same scene: the parsed file is reused, so this is building the objects,
 // resolving references, running hooks, and unloading the previous copy.
 void BM_LoadScene(benchmark::State& state) {
-  Content content;
-  content.Write("Big", BigScene(static_cast<int>(state.range(0))));
+  bench_support::Content content;
+  content.WriteScene("Big", BigScene(static_cast<int>(state.range(0))));
   engine::World world(engine::WorldOptions{content.root});
   world.Scenes().LoadSceneNow("Big");
   for (auto _ : state) world.Scenes().LoadSceneNow("Big");

@@ -8,6 +8,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "BenchContent.h"
 #include "core/GameManager.h"
 #include "core/IUpdateOptimizer.h"
 #include "platform/core/SceneGraph.h"
@@ -41,15 +42,13 @@ struct Tick : engine::Component, game::IUpdateOptimizer {
 };
 
 struct Scene {
-  std::filesystem::path content;
+  bench_support::Content content;
   std::unique_ptr<engine::World> world;
   game::GameManager* hub = nullptr;
   std::vector<game::IUpdateOptimizer*> components;
 
   explicit Scene(int count) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wardrounds-bench-XXXXXX").string();
-    content = mkdtemp(pattern.data());
-    world = std::make_unique<engine::World>(engine::WorldOptions(content));
+    world = std::make_unique<engine::World>(engine::WorldOptions(content.root));
     engine::SceneGraph& graph = world->Graph();
     hub = graph.CreateObject("Hub").AddComponent<game::GameManager>();
     for (int i = 0; i < count; ++i) {
@@ -69,10 +68,7 @@ struct Scene {
       components.push_back(c);
     }
   }
-  ~Scene() {
-    world.reset();
-    std::filesystem::remove_all(content);
-  }
+  ~Scene() { world.reset(); }
 };
 
 void BM_HubTickList(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <random>
 #include <unistd.h>
 
+#include "BenchContent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -14,15 +15,6 @@
 namespace {
 
 using engine::Vec3;
-
-struct Content {
-  std::filesystem::path root;
-  Content() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wardrounds-bench-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-  }
-  ~Content() { std::filesystem::remove_all(root); }
-};
 
 constexpr float kHalfArea = 30.0f;
 
@@ -40,7 +32,7 @@ void BuildWard(engine::World& world, std::mt19937& rng, int boxes) {
 }
 
 void BM_Raycast1000(benchmark::State& state) {
-  Content content;
+  bench_support::Content content;
   engine::World world(engine::WorldOptions{content.root});
   engine::PhysicsWorld& physics = world.AddSystem<engine::PhysicsWorld>();
   std::mt19937 rng(7);
@@ -70,7 +62,7 @@ BENCHMARK(BM_Raycast1000)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
 // 50 walking capsule bodies (height frozen, velocity written every step as game code does)
 // crossing static trigger zones among 200 static boxes.
 void BM_PhysicsStep(benchmark::State& state) {
-  Content content;
+  bench_support::Content content;
   engine::World world(engine::WorldOptions{content.root});
   engine::PhysicsWorld& physics = world.AddSystem<engine::PhysicsWorld>();
   std::mt19937 rng(11);

@@ -6,26 +6,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchContent.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/UISystem.h"
 
 namespace {
 
-struct Content {
-  std::filesystem::path root;
-  Content() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wardrounds-bench-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    std::filesystem::create_directories(root / "scenes");
-    std::filesystem::create_directories(root / "assets");
-  }
-  ~Content() { std::filesystem::remove_all(root); }
-  void Write(const std::string& scene, const std::string& text) { std::ofstream(root / "scenes" / (scene + ".yaml")) << text; }
-};
-
 // Runs the UI step over state.range(0) copies of `object` (YAML of one object; "{i}" is its number).
 void StepUi(benchmark::State& state, const std::string& object) {
-  Content content;
+  bench_support::Content content;
   std::string scene = "objects:\n";
   const int count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) {
@@ -33,7 +22,7 @@ void StepUi(benchmark::State& state, const std::string& object) {
     for (size_t at = copy.find("{i}"); at != std::string::npos; at = copy.find("{i}")) copy.replace(at, 3, std::to_string(i));
     scene += copy;
   }
-  content.Write("Bench", scene);
+  content.WriteScene("Bench", scene);
   engine::World world(engine::WorldOptions{content.root});
   engine::UISystem& ui = world.AddSystem<engine::UISystem>(world.GetTime());
   world.Scenes().LoadSceneNow("Bench");

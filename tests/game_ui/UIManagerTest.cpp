@@ -7,6 +7,7 @@
 #include "platform/core/SceneGraph.h"
 #include "progress/PrefKeys.h"
 #include "support/GameFixture.h"
+#include "support/RecordingSender.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -15,10 +16,7 @@ using game::PrefKeys::Activity;
 using game::PrefKeys::UnLockedActivity;
 using game::UIManager;
 
-struct RecordingSender : engine::Component, game::ScreenViewSender {
-  std::vector<std::string> sent;
-  void SendScreenView(const std::string& name) override { sent.push_back(name); }
-};
+using testing_support::RecordingSender;
 
 class UIManagerTest : public testing_support::GameFixture {
  protected:

@@ -24,18 +24,6 @@ constexpr int kGroundLayer = 8;
 class PhysicsSceneTest : public PhysicsTest {
  protected:
   PhysicsSceneTest() { engine::Layers::Define(kGroundLayer, "Ground"); }
-
-  std::vector<std::string> Problems(std::string_view yaml) {
-    WriteScene("Bad", yaml);
-    try {
-      World().Scenes().LoadSceneNow("Bad");
-    } catch (const engine::ContentError& e) {
-      std::vector<std::string> out;
-      for (const auto& d : e.Diagnostics()) out.push_back(d.ToString());
-      return out;
-    }
-    return {};
-  }
 };
 
 TEST_F(PhysicsSceneTest, CollidersBodiesAndMasksComeFromSceneData) {
@@ -113,7 +101,7 @@ class BadPhysicsSceneTest : public PhysicsSceneTest, public ::testing::WithParam
 
 TEST_P(BadPhysicsSceneTest, IsRejectedNamingFileLineAndField) {
   const std::string yaml = std::string("objects:\n  - name: Holder\n    components:\n      - ") + GetParam().component + "\n";
-  const std::vector<std::string> problems = Problems(yaml);
+  const std::vector<std::string> problems = LoadProblems(yaml);
   ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
   EXPECT_EQ(problems[0], std::string("scenes/Bad.yaml:4: Holder: ") + GetParam().expected);
   EXPECT_EQ(physics_.ColliderCount(), 0u) << "nothing half-loaded";

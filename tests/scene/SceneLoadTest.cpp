@@ -9,21 +9,7 @@ namespace {
 
 using testing_support::Recorder;
 
-class SceneLoadTest : public testing_support::WorldFixture {
- protected:
-  // The problems a scene file is rejected with, as "file:line: message".
-  std::vector<std::string> Problems(std::string_view yaml) {
-    WriteScene("Bad", yaml);
-    try {
-      World().Scenes().LoadSceneNow("Bad");
-    } catch (const engine::ContentError& e) {
-      std::vector<std::string> out;
-      for (const auto& d : e.Diagnostics()) out.push_back(d.ToString());
-      return out;
-    }
-    return {};
-  }
-};
+class SceneLoadTest : public testing_support::WorldFixture {};
 
 TEST_F(SceneLoadTest, FieldsAndReferencesAreFilledBeforeAnyHookRuns) {
   struct Probe : engine::Component {
@@ -72,7 +58,7 @@ class BadSceneTest : public SceneLoadTest, public ::testing::WithParamInterface<
 TEST_P(BadSceneTest, IsRejectedWithFileLineObjectAndFieldAndLeavesNothing) {
   LoadScene("Good", "objects: [{name: Keeper, components: [Recorder: {Label: K}]}]");
   const size_t before = Graph().ObjectCount();
-  const std::vector<std::string> problems = Problems(GetParam().yaml);
+  const std::vector<std::string> problems = LoadProblems(GetParam().yaml);
   ASSERT_FALSE(problems.empty()) << "accepted";
   bool found = false;
   for (const std::string& p : problems) found = found || p.find(GetParam().expected) != std::string::npos;
@@ -124,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoadTest, EveryProblemInAFileIsReported) {
-  const auto problems = Problems("objects:\n  - name: A\n    components: [Nope: {}]\n  - name: B\n    colour: red\n");
+  const auto problems = LoadProblems("objects:\n  - name: A\n    components: [Nope: {}]\n  - name: B\n    colour: red\n");
   EXPECT_EQ(problems.size(), 2u);
 }
 

@@ -5,6 +5,7 @@
 #include "progress/PrefKeys.h"
 #include "services/AddsCalling.h"
 #include "support/GameFixture.h"
+#include "support/RecordingSender.h"
 
 namespace {
 
@@ -12,10 +13,7 @@ using engine::AdService;
 using game::AddsCalling;
 namespace keys = game::PrefKeys;
 
-struct RecordingSender : engine::Component, game::ScreenViewSender {
-  std::vector<std::string> sent;
-  void SendScreenView(const std::string& name) override { sent.push_back(name); }
-};
+using testing_support::RecordingSender;
 
 class AddsCallingTest : public testing_support::GameFixture {};
 

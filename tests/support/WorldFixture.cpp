@@ -1,5 +1,7 @@
 #include "support/WorldFixture.h"
 
+#include "platform/content/ContentNode.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -46,6 +48,18 @@ void WorldFixture::WriteAsset(const std::string& path, std::string_view yaml) {
 engine::Scene& WorldFixture::LoadScene(const std::string& name, std::string_view yaml) {
   WriteScene(name, yaml);
   return world_->Scenes().LoadSceneNow(name);
+}
+
+std::vector<std::string> WorldFixture::LoadProblems(std::string_view yaml) {
+  WriteScene("Bad", yaml);
+  try {
+    world_->Scenes().LoadSceneNow("Bad");
+  } catch (const engine::ContentError& e) {
+    std::vector<std::string> out;
+    for (const auto& d : e.Diagnostics()) out.push_back(d.ToString());
+    return out;
+  }
+  return {};
 }
 
 engine::GameObject& WorldFixture::Object(std::string_view path) {

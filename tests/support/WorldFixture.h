@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/runtime/World.h"
@@ -46,6 +47,9 @@ class WorldFixture : public ::testing::Test {
   void WriteAsset(const std::string& path, std::string_view yaml);
   // Writes the scene and loads it now (replacing).
   engine::Scene& LoadScene(const std::string& name, std::string_view yaml);
+  // Writes the scene as "Bad" and returns the problems its load is rejected with, as
+  // "file:line: message"; empty when it loads.
+  std::vector<std::string> LoadProblems(std::string_view yaml);
   // The object at a path, failing the test when missing.
   engine::GameObject& Object(std::string_view path);
 

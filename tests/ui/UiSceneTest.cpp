@@ -30,18 +30,6 @@ class UiSceneTest : public ui_test::UiFixture {
  protected:
   UiSceneTest() { WriteAsset("ui/Lock.yaml", kLockSprite); }
 
-  // The problems a scene file is rejected with, as "file:line: message".
-  std::vector<std::string> Problems(std::string_view yaml) {
-    WriteScene("Bad", yaml);
-    try {
-      World().Scenes().LoadSceneNow("Bad");
-    } catch (const engine::ContentError& e) {
-      std::vector<std::string> out;
-      for (const auto& d : e.Diagnostics()) out.push_back(d.ToString());
-      return out;
-    }
-    return {};
-  }
 };
 
 TEST_F(UiSceneTest, AUiSceneLoadsEveryWidgetFromYaml) {
@@ -141,7 +129,7 @@ TEST_P(BadSpriteTest, IsRejectedWithTheSceneLineAndLeavesNothing) {
   const std::string yaml = std::string("objects:\n  - name: Icon\n    components:\n      - Image: {sprite: ") +
                            GetParam().field + "}\n";
   const size_t before = Graph().ObjectCount();
-  const std::vector<std::string> problems = Problems(yaml);
+  const std::vector<std::string> problems = LoadProblems(yaml);
   ASSERT_FALSE(problems.empty()) << "accepted";
   const std::string prefix = "scenes/Bad.yaml:4: Icon: Image.sprite: ";
   bool found = false;
