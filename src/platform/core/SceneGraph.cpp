@@ -30,9 +30,12 @@ SceneGraph::SceneGraph(Time& time) : time_(time), routines_(time) {
   active_ = &CreateScene("Untitled");
 }
 
-SceneGraph::~SceneGraph() {
+SceneGraph::~SceneGraph() { DestroyAll(); }
+
+void SceneGraph::DestroyAll() {
   for (Scene* scene : LoadedScenes()) UnloadScene(*scene);
   while (!persistent_->roots_.empty()) DestroyNow(*persistent_->roots_.front());
+  FlushDestroyed();
 }
 
 // --- Scenes -------------------------------------------------------------------------------------

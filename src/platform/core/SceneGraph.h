@@ -43,6 +43,8 @@ class SceneGraph {
   Scene& PersistentScene() { return *persistent_; }
   // Destroys the scene's objects at once (disable hooks, then destroy hooks) and drops it.
   void UnloadScene(Scene& scene);
+  // Destroys every object of every scene, the persistent one included (hooks run).
+  void DestroyAll();
 
   // --- Objects ------------------------------------------------------------------------------
   // In the parent's scene, or the active scene for a root.

@@ -31,8 +31,9 @@ World::World(WorldOptions options)
 }
 
 World::~World() {
-  // Scenes go first, while the systems their components talk to still exist.
-  for (Scene* scene : graph_.LoadedScenes()) graph_.UnloadScene(*scene);
+  // Objects go first, persistent ones included, while the systems and services their components
+  // talk to (and World::Current()) still exist.
+  graph_.DestroyAll();
   Log::SetClock(nullptr);
   gCurrent = nullptr;
 }
