@@ -165,3 +165,20 @@ TEST_F(LifecycleTest, ObjectsSurvivingSceneLoadsKeepRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ShuttingTheWorldDownDestroysPersistentObjectsWhileTheWorldStillRuns) {
+  LoadScene("First", kScene);
+  engine::GameObject& a = Object("A");
+  Graph().DontDestroyOnLoad(a);
+  bool worldDuringDestroy = false;
+  a.GetComponent<Recorder>()->actOn = "OnDestroy";
+  a.GetComponent<Recorder>()->action = [&](Recorder&) { worldDuringDestroy = engine::World::Exists(); };
+  Recorder::Calls().clear();
+  world_.reset();
+  EXPECT_TRUE(worldDuringDestroy);
+  EXPECT_NE(std::find(Recorder::Calls().begin(), Recorder::Calls().end(), "A1.OnDestroy"), Recorder::Calls().end());
+}
+
+}  // namespace
