@@ -12,6 +12,7 @@
 #include "platform/runtime/World.h"
 #include "platform/scene/GameSettings.h"
 #include "platform/systems/StandardSystems.h"
+#include "progress/DataManager.h"
 
 namespace app {
 namespace {
@@ -43,6 +44,7 @@ int Play(const PlayOptions& options, std::FILE* out) {
     worldOptions.system = std::make_unique<engine::SystemServices>(dataDir);
     engine::World world(std::move(worldOptions));
     engine::AddStandardSystems(world);
+    game::DataManager::SetSaveDirectory(dataDir.Path());
     if (options.autopilot) world.AddSystem<Autopilot>();
 
     const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
