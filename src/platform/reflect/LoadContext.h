@@ -26,8 +26,6 @@ class LoadContext {
   // Second step only: the object at `path` (from the scene root, "HUD/Panel"), or nullptr after
   // reporting the problem at `where`.
   virtual GameObject* ResolveObject(const ContentNode& where, std::string_view path) = 0;
-  // The object whose fields are being read (absent for assets).
-  virtual GameObject* CurrentObject() = 0;
   // Where asset paths in the content being read are found; absent outside a loader.
   virtual AssetStore* Assets() { return nullptr; }
 

@@ -37,7 +37,6 @@ class Session final : public LoadContext {
     deferred_.push_back({where_, fields_, std::move(resolve)});
   }
   GameObject* ResolveObject(const ContentNode& where, std::string_view path) override;
-  GameObject* CurrentObject() override { return where_.object; }
   AssetStore* Assets() override { return &assets_; }
 
  private:

@@ -28,7 +28,6 @@ class AssetContext final : public LoadContext {
     Error(where, "assets cannot refer to scene objects");
     return nullptr;
   }
-  GameObject* CurrentObject() override { return nullptr; }
 
   std::vector<ContentDiagnostic>& Diagnostics() { return diagnostics_; }
 
