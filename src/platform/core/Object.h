@@ -35,8 +35,11 @@ class HandleTable {
   static void Release(Handle handle);
   // Inline: every Ref read and every callback-list entry asks it. Releasing a slot bumps its
   // generation, so a matching generation alone means live (slot 0 never matches a live handle).
+  // Every handle comes from Allocate (or is the default one, slot 0) and the table never
+  // shrinks, so the slot is always in range.
   static bool Alive(Handle handle) {
-    return handle.slot < slots_.size() && slots_[handle.slot].generation == handle.generation;
+    assert(handle.slot < slots_.size() && "a Handle that no HandleTable::Allocate made");
+    return slots_[handle.slot].generation == handle.generation;
   }
   // The object behind a live handle, or nullptr.
   static Object* Find(Handle handle) { return Alive(handle) ? slots_[handle.slot].object : nullptr; }
