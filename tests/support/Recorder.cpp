@@ -19,8 +19,7 @@ void Recorder::Reflect(engine::TypeBuilder<Recorder>& t) {
       .field("Count", &Recorder::Count)
       .field("OnPing", &Recorder::OnPing)
       .op("Ping", &Recorder::Ping)
-      .op("SetCount", &Recorder::SetCount)
-      .op("Fire", &Recorder::Fire);
+      .op("SetCount", &Recorder::SetCount);
 }
 
 REGISTER_COMPONENT(Recorder);

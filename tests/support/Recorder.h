@@ -25,7 +25,6 @@ class Recorder : public engine::Component {
 
   void Ping() { Record("Ping"); }
   void SetCount(int value) { Count = value; }
-  void Fire() { OnPing.Invoke(); }
 
   static void Reflect(engine::TypeBuilder<Recorder>& t);
 

@@ -10,8 +10,6 @@ const char* AdService::ToString(Kind kind) {
   switch (kind) {
     case Kind::Interstitial: return "interstitial";
     case Kind::RewardedVideo: return "rewarded video";
-    case Kind::Banner: return "banner";
-    case Kind::HideBanner: return "hide banner";
   }
   return "?";
 }

@@ -9,7 +9,7 @@ namespace engine {
 
 class AdService {
  public:
-  enum class Kind { Interstitial, RewardedVideo, Banner, HideBanner };
+  enum class Kind { Interstitial, RewardedVideo };
   struct Request {
     Kind kind;
     std::string placement;  // ad unit or banner name; may be empty
