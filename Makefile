@@ -11,8 +11,10 @@ build: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# From a fresh install each time, so every run shows the same playthrough.
 run: build
-	build/wardrounds play --headless
+	@rm -rf build/run-data
+	build/wardrounds play --headless --autopilot --seconds 20 --data-dir build/run-data
 
 test: build
 	ctest --preset release

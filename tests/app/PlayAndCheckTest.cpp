@@ -30,6 +30,7 @@ TEST(PlayCommand, SampleSceneTranscriptShowsRoutinesAndEventListsInGameTime) {
   TempDir data;
   app::PlayOptions options;
   options.headless = true;
+  options.scene = "Sample";
   options.seconds = 3;
   options.dataDir = data.Path().string();
   int code = -1;
