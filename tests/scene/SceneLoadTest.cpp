@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnterminatedQuote", "objects:\n  - name: \"A\n", ":2: quoted string is never closed"},
         BadCase{"YamlSyntax", "objects:\n  - name: A\n   bad: [\n", "YAML syntax"},
         BadCase{"MissingName", "objects:\n  - tag: Player\n", ":2: an object needs a name"},
+        BadCase{"SlashInName", "objects:\n  - name: Ward/Bed\n", ":2: object name 'Ward/Bed' contains '/'"},
         BadCase{"UnknownObjectKey", "objects:\n  - name: A\n    colour: red\n", ":3: A: unknown key 'colour'"},
         BadCase{"UnknownLayer", "objects:\n  - name: A\n    layer: Nope\n", ":3: A: unknown layer 'Nope'"},
         BadCase{"BadVector", "objects:\n  - name: A\n    transform: {position: [1, 2]}\n",

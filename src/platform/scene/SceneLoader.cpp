@@ -131,6 +131,10 @@ GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, Pat
     Error(name ? *name : node, "an object needs a name");
     return nullptr;
   }
+  if (name->Scalar().find('/') != std::string::npos) {
+    Error(*name, "object name '" + name->Scalar() + "' contains '/', which separates object paths");
+    return nullptr;
+  }
   GameObject& object = parent ? graph_.CreateObject(name->Scalar(), parent) : graph_.CreateObject(name->Scalar(), scene_);
   if (base.rootPending) base = PathBase{&object, name->Scalar(), false};
   where_ = Where{&object, base, {}};
@@ -166,7 +170,11 @@ GameObject* Session::BuildPrefab(const ContentNode& where, std::string_view path
 void Session::ApplyObjectKeys(GameObject& object, const ContentNode& node, const PathBase& base, int depth) {
   where_ = Where{&object, base, {}};
   if (const ContentNode* name = node.Find("name")) {
-    if (name->IsScalar() && !name->Scalar().empty()) object.SetName(name->Scalar());
+    if (name->IsScalar() && name->Scalar().find('/') != std::string::npos) {
+      Error(*name, "object name '" + name->Scalar() + "' contains '/', which separates object paths");
+    } else if (name->IsScalar() && !name->Scalar().empty()) {
+      object.SetName(name->Scalar());
+    }
   }
   if (const ContentNode* tag = node.Find("tag")) {
     if (tag->IsScalar() && !tag->Scalar().empty()) {
