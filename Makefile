@@ -33,7 +33,7 @@ fuzz: deps
 	@cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@build-fuzz/nrbf_seeds build-fuzz/corpus
-	@cp tests/progress/data/*.mono.bin build-fuzz/corpus/
+	@cp tests/game/progress/data/*.mono.bin build-fuzz/corpus/
 	build-fuzz/fuzz_nrbf_reader -max_total_time=$(SECONDS_TO_FUZZ) -rss_limit_mb=512 -malloc_limit_mb=64 \
 	  -dict=fuzz/nrbf.dict build-fuzz/corpus
 

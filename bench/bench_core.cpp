@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include "BenchContent.h"
-#include "platform/content/ContentReader.h"
-#include "platform/core/SceneGraph.h"
-#include "platform/reflect/EventList.h"
-#include "platform/runtime/World.h"
+#include "engine/content/ContentReader.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/reflect/EventList.h"
+#include "engine/runtime/World.h"
 
 namespace {
 

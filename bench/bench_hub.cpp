@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include "BenchContent.h"
-#include "core/GameManager.h"
-#include "core/IUpdateOptimizer.h"
-#include "platform/core/SceneGraph.h"
-#include "platform/runtime/World.h"
+#include "game/hub/GameManager.h"
+#include "game/hub/IUpdateOptimizer.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/runtime/World.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "progress/NrbfReader.h"
-#include "progress/NrbfWriter.h"
-#include "progress/SaveLoadData.h"
+#include "game/progress/NrbfReader.h"
+#include "game/progress/NrbfWriter.h"
+#include "game/progress/SaveLoadData.h"
 
 extern char** environ;
 
@@ -52,8 +52,8 @@ bool Run(const std::vector<std::string>& argv, std::string* out = nullptr) {
 }
 
 fs::path InteropSources() {
-  if (const char* dir = std::getenv("WR_SOURCE_DIR")) return fs::path(dir) / "tests/progress/interop";
-  return fs::path(__FILE__).parent_path().parent_path() / "tests/progress/interop";
+  if (const char* dir = std::getenv("WR_SOURCE_DIR")) return fs::path(dir) / "tests/game/progress/interop";
+  return fs::path(__FILE__).parent_path().parent_path() / "tests/game/progress/interop";
 }
 
 struct MonoFigures {

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "BenchContent.h"
-#include "platform/runtime/World.h"
-#include "platform/ui/UISystem.h"
+#include "engine/runtime/World.h"
+#include "engine/ui/UISystem.h"
 
 namespace {
 

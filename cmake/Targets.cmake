@@ -1,29 +1,83 @@
-# One library target per source folder. Sources are picked up from the folder itself, so adding a
-# component is adding its .h/.cpp pair.
+# One library target per source folder, named after its layer and folder (engine_core, game_hub).
+# Sources are picked up from the folder itself, so adding a component is adding its .h/.cpp pair.
+#
+# The layers are kept by the include path, not by a list: each library publishes an include root
+# of its own that holds one link, "<layer>/<folder>", to its folder and nothing else. A file can
+# include "engine/core/Log.h" only if its target links engine_core, directly or through a library
+# it declares; a header of an undeclared folder is not found and the build fails. Engine
+# libraries may declare engine libraries only.
 #   wr_library(<target> DEPS <targets...>)
 function(wr_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  wr_publish_folder(${target} ${CMAKE_CURRENT_SOURCE_DIR})
+  wr_check_layer(${target} "${ARG_DEPS}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY WR_LIBRARIES ${target})
+  if(target MATCHES "^engine_")
+    set_property(GLOBAL APPEND PROPERTY WR_ENGINE_LIBRARIES ${target})
+  endif()
 endfunction()
 
-# wr_all: every library, for tests, benchmarks and the executable. Linked whole: components
-# register themselves from static initialisers that nothing else references.
-function(wr_define_all)
-  get_property(libs GLOBAL PROPERTY WR_LIBRARIES)
-  add_library(wr_all INTERFACE)
+# Gives `target` an include root in which `folder` appears under its path below src/ or tests/.
+function(wr_publish_folder target folder)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${folder})
+  if(rel MATCHES "^\\.\\.")
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${folder})
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${rel})
+    file(CREATE_LINK ${folder} ${root}/${rel} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+function(wr_check_layer target deps)
+  if(NOT target MATCHES "^engine_")
+    return()
+  endif()
+  foreach(dep ${deps})
+    if(dep MATCHES "^(game_|app_)")
+      message(FATAL_ERROR "${target}: engine code cannot depend on ${dep}")
+    endif()
+  endforeach()
+endfunction()
+
+# Components register themselves from static initialisers that nothing else references, so the
+# executables link every library whole. These two targets carry the archives only (no include
+# directories): what a file may include still follows from what its target declares.
+#   wr_engine_archives   every engine library
+#   wr_all_archives      every library
+function(wr_define_archive_sets)
+  get_property(engine GLOBAL PROPERTY WR_ENGINE_LIBRARIES)
+  get_property(all GLOBAL PROPERTY WR_LIBRARIES)
+  wr_whole_archive(wr_engine_archives "${engine}")
+  wr_whole_archive(wr_all_archives "${all}")
+endfunction()
+
+function(wr_whole_archive name libs)
+  add_library(${name} INTERFACE)
   set(archives "")
+  set(linkOnly "")
   foreach(lib ${libs})
     list(APPEND archives "$<TARGET_FILE:${lib}>")
+    list(APPEND linkOnly "$<LINK_ONLY:${lib}>")
   endforeach()
-  target_link_options(wr_all INTERFACE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
-  target_link_libraries(wr_all INTERFACE ${libs})
+  target_link_options(${name} INTERFACE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+  target_link_libraries(${name} INTERFACE ${linkOnly})
 endfunction()
 
-# One GoogleTest executable per test folder, registered with CTest case by case.
+# One GoogleTest executable per test folder, registered with CTest case by case. DEPS are the
+# libraries whose headers the tests include; the test links every library of its layer whole
+# (engine tests: the engine; game and app tests: everything).
 #   wr_test(<name> DEPS <targets...>)
 function(wr_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -32,8 +86,13 @@ function(wr_test name)
     return()  # a folder being started
   endif()
   add_executable(test_${name} ${sources})
-  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main)
+  target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  if(name MATCHES "^engine_")
+    set(archives wr_engine_archives)
+  else()
+    set(archives wr_all_archives)
+  endif()
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} test_support ${archives} GTest::gmock GTest::gtest_main)
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "WR_SOURCE_DIR=${PROJECT_SOURCE_DIR};WR_BINARY_DIR=${CMAKE_BINARY_DIR}"

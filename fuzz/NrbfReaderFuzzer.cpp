@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "progress/NrbfReader.h"
-#include "progress/NrbfWriter.h"
+#include "game/progress/NrbfReader.h"
+#include "game/progress/NrbfWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const game::NrbfReadResult result = game::NrbfReader::Read({data, size});

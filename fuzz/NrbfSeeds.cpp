@@ -1,6 +1,6 @@
 // Writes the fuzzer's seed corpus into the directory given: our writer's files of the interop
 // trees, and hand-built streams that use what our writer never does (any record order, other
-// ids, inline records). The formatter's own files come from tests/progress/data.
+// ids, inline records). The formatter's own files come from tests/game/progress/data.
 
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 #include "InteropTrees.h"
 #include "NrbfBytes.h"
-#include "progress/NrbfWriter.h"
+#include "game/progress/NrbfWriter.h"
 
 namespace {
 

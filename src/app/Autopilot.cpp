@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/core/Log.h"
-#include "platform/runtime/World.h"
-#include "platform/ui/Button.h"
-#include "ui/UIManager.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/World.h"
+#include "engine/ui/Button.h"
+#include "game/ui/UIManager.h"
 
 namespace app {
 namespace {

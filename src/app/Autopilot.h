@@ -3,8 +3,8 @@
 // human-like pause of a second, presses what a player would press: the action button when it is
 // shown, and Next on the completion panel.
 
-#include "platform/core/Object.h"
-#include "platform/runtime/EngineSystem.h"
+#include "engine/core/Object.h"
+#include "engine/runtime/EngineSystem.h"
 
 namespace engine {
 class Button;

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/scene/ContentChecker.h"
+#include "engine/scene/ContentChecker.h"
 
 namespace app {
 

@@ -6,13 +6,13 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 
-#include "platform/core/Log.h"
-#include "platform/files/DataDirectory.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
-#include "platform/runtime/World.h"
-#include "platform/scene/GameSettings.h"
-#include "platform/systems/StandardSystems.h"
-#include "progress/DataManager.h"
+#include "engine/core/Log.h"
+#include "engine/files/DataDirectory.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/runtime/World.h"
+#include "engine/scene/GameSettings.h"
+#include "engine/systems/StandardSystems.h"
+#include "game/progress/DataManager.h"
 
 namespace app {
 namespace {

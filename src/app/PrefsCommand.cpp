@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/files/DataDirectory.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "engine/files/DataDirectory.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace app {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <system_error>
 
-#include "progress/AtomicFile.h"
-#include "progress/NrbfReader.h"
-#include "progress/NrbfWriter.h"
-#include "progress/SaveSchema.h"
+#include "game/progress/AtomicFile.h"
+#include "game/progress/NrbfReader.h"
+#include "game/progress/NrbfWriter.h"
+#include "game/progress/SaveSchema.h"
 
 namespace app {
 namespace {

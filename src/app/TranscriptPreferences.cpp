@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/Log.h"
+#include "engine/core/Log.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/prefs/PreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 // A headless world as the game runs it: WorldFixture plus the standard engine systems (physics,
 // user interface).
 
-#include "platform/systems/StandardSystems.h"
+#include "engine/systems/StandardSystems.h"
 #include "support/WorldFixture.h"
 
 namespace testing_support {

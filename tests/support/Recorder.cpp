@@ -1,6 +1,6 @@
 #include "support/Recorder.h"
 
-#include "platform/core/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace testing_support {
 

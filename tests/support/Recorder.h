@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/reflect/EventList.h"
-#include "platform/reflect/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/EventList.h"
+#include "engine/reflect/Reflection.h"
 
 namespace testing_support {
 

@@ -1,11 +1,15 @@
 #include "support/WorldFixture.h"
 
-#include "platform/content/ContentNode.h"
+#include "engine/content/ContentNode.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <unistd.h>
+
+#ifdef NDEBUG
+#error "Tests are built with asserts on: see the top-level CMakeLists.txt"
+#endif
 
 namespace testing_support {
 

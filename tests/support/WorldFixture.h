@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/runtime/World.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/World.h"
 
 namespace testing_support {
 

@@ -1,8 +1,0 @@
-#include "activities/WhenEnable.h"
-
-namespace game {
-
-void WhenEnable::Reflect(engine::TypeBuilder<WhenEnable>& t) { t.field("WhenEnableEvent", &WhenEnable::WhenEnableEvent); }
-REGISTER_COMPONENT(WhenEnable);
-
-}  // namespace game

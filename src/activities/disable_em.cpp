@@ -1,7 +1,0 @@
-#include "activities/disable_em.h"
-
-namespace game {
-
-REGISTER_COMPONENT(disable_em);
-
-}  // namespace game

@@ -1,0 +1,34 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneGraph.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+SceneGraph& Component::Graph() const { return gameObject_->Graph(); }
+
+void Component::SetEnabled(bool enabled) { Graph().SetComponentEnabled(*this, enabled); }
+
+std::string Component::Describe() const { return gameObject_->Path() + ":" + std::string(typeName_); }
+
+RoutineId Component::StartRoutine(Routine routine) {
+  if (!gameObject_->ActiveInHierarchy() || destroyed_) {
+    Log::Warning("Routine not started: the object is inactive or destroyed", this);
+    return {};
+  }
+  return Graph().Routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineId id) { Graph().Routines().Stop(id); }
+void Component::StopAllRoutines() { Graph().Routines().StopOwner(this); }
+
+void Component::Invoke(std::string_view operation, float delay) {
+  Graph().Invoke(*this, std::string(operation), delay);
+}
+void Component::CancelInvoke() { Graph().CancelInvoke(*this, {}); }
+void Component::CancelInvoke(std::string_view operation) { Graph().CancelInvoke(*this, operation); }
+bool Component::IsInvoking(std::string_view operation) const { return Graph().IsInvoking(*this, operation); }
+
+}  // namespace engine

@@ -1,0 +1,598 @@
+#include "engine/core/SceneGraph.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::vector<Ref<Component>> ComponentRefs(const GameObject& object) {
+  std::vector<Ref<Component>> refs;
+  refs.reserve(object.Components().size());
+  for (const auto& c : object.Components()) refs.emplace_back(c.get());
+  return refs;
+}
+}  // namespace
+
+SceneGraph::SceneGraph(Time& time) : time_(time), routines_(time) {
+  auto persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
+  persistent->persistent_ = true;
+  persistent_ = persistent.get();
+  scenes_.push_back(std::move(persistent));
+  active_ = &CreateScene("Untitled");
+}
+
+SceneGraph::~SceneGraph() { DestroyAll(); }
+
+void SceneGraph::DestroyAll() {
+  for (Scene* scene : LoadedScenes()) UnloadScene(*scene);
+  while (!persistent_->roots_.empty()) DestroyNow(*persistent_->roots_.front());
+  FlushDestroyed();
+}
+
+// --- Scenes -------------------------------------------------------------------------------------
+
+Scene& SceneGraph::CreateScene(std::string name) {
+  scenes_.push_back(std::make_unique<Scene>(std::move(name), nextSceneId_++));
+  return *scenes_.back();
+}
+
+Scene* SceneGraph::FindScene(std::string_view name) const {
+  for (const auto& s : scenes_) {
+    if (!s->persistent_ && EqualsIgnoreCase(s->name_, name)) return s.get();
+  }
+  return nullptr;
+}
+
+std::vector<Scene*> SceneGraph::LoadedScenes() const {
+  std::vector<Scene*> loaded;
+  for (const auto& s : scenes_) {
+    if (!s->persistent_) loaded.push_back(s.get());
+  }
+  return loaded;
+}
+
+void SceneGraph::UnloadScene(Scene& scene) {
+  if (scene.persistent_) {
+    Log::Error("The persistent scene cannot be unloaded");
+    return;
+  }
+  while (!scene.roots_.empty()) DestroyNow(*scene.roots_.front());
+  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; }),
+                scenes_.end());
+  if (active_ == &scene) {
+    std::vector<Scene*> loaded = LoadedScenes();
+    active_ = loaded.empty() ? &CreateScene("Untitled") : loaded.front();
+  }
+}
+
+// --- Objects ------------------------------------------------------------------------------------
+
+GameObject& SceneGraph::Adopt(std::unique_ptr<GameObject> object, Scene& scene) {
+  object->ownerIndex_ = scene.owned_.size();
+  object->scene_ = &scene;
+  scene.owned_.push_back(std::move(object));
+  return *scene.owned_.back();
+}
+
+GameObject& SceneGraph::CreateObject(std::string name, Transform* parent) {
+  Scene& scene = parent ? parent->GetGameObject().GetScene() : *active_;
+  GameObject& object = Adopt(std::make_unique<GameObject>(*this, scene, std::move(name)), scene);
+  if (parent) {
+    object.transform_.parent_ = parent;
+    parent->children_.push_back(&object.transform_);
+    object.activeInHierarchy_ = parent->GetGameObject().activeInHierarchy_;
+  } else {
+    scene.roots_.push_back(&object);
+  }
+  if (batch_) batch_->objects.emplace_back(&object);
+  return object;
+}
+
+GameObject& SceneGraph::CreateObject(std::string name, Scene& scene) {
+  Scene* previous = active_;
+  active_ = &scene;
+  GameObject& object = CreateObject(std::move(name));
+  active_ = previous;
+  return object;
+}
+
+void SceneGraph::Destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  object.destroyed_ = true;
+  destroyObjects_.emplace_back(&object);
+}
+
+void SceneGraph::Destroy(Component& component) {
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  destroyComponents_.emplace_back(&component);
+}
+
+void SceneGraph::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void SceneGraph::DestroyImmediate(Component& component) { DestroyNow(component); }
+
+void SceneGraph::FlushDestroyed() {
+  // Destroy hooks may destroy more; keep going until nothing is queued.
+  while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+    std::vector<Ref<Component>> components;
+    components.swap(destroyComponents_);
+    for (const Ref<Component>& c : components) {
+      if (c) DestroyNow(*c);
+    }
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(destroyObjects_);
+    for (const Ref<GameObject>& o : objects) {
+      if (o) DestroyNow(*o);
+    }
+  }
+}
+
+void SceneGraph::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
+  out.push_back(&root);
+  for (Transform* child : root.transform_.children_) CollectSubtree(child->GetGameObject(), out);
+}
+
+void SceneGraph::DestroyNow(GameObject& root) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  std::vector<Ref<GameObject>> objects(subtree.begin(), subtree.end());
+  // Disable hooks for the whole subtree first, then destroy hooks.
+  for (const Ref<GameObject>& o : objects) {
+    if (!o) continue;
+    o->destroyed_ = true;
+    o->activeInHierarchy_ = false;
+    for (const Ref<Component>& c : ComponentRefs(*o)) {
+      if (!c) continue;
+      Withdraw(*c);
+      routines_.StopOwner(c.Get());
+    }
+  }
+  for (const Ref<GameObject>& o : objects) {
+    if (!o) continue;
+    for (const Ref<Component>& c : ComponentRefs(*o)) {
+      if (!c) continue;
+      c->destroyed_ = true;
+      if (c->awoken_) c->OnDestroy();
+    }
+  }
+  if (objects.front()) Free(root);
+}
+
+void SceneGraph::DestroyNow(Component& component) {
+  Ref<Component> ref(&component);
+  component.destroyed_ = true;
+  Withdraw(component);
+  routines_.StopOwner(&component);
+  if (ref && component.awoken_) component.OnDestroy();
+  if (!ref) return;
+  Unregister(component);
+  GameObject& owner = component.GetGameObject();
+  auto& list = owner.components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+  if (it == list.end()) return;
+  HandleTable::Release(component.GetHandle());
+  std::unique_ptr<Component> doomed = std::move(*it);
+  list.erase(it);
+}
+
+void SceneGraph::DetachFromOwner(GameObject& object) {
+  Transform& t = object.transform_;
+  if (t.parent_) {
+    auto& siblings = t.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+    t.parent_ = nullptr;
+  } else {
+    auto& roots = object.scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+  }
+}
+
+namespace {
+// Takes an object's ownership out of its scene's storage (swap-remove: order there is not scene
+// order, which the roots and children lists keep).
+std::unique_ptr<GameObject> TakeFromStorage(std::vector<std::unique_ptr<GameObject>>& owned, size_t index) {
+  std::unique_ptr<GameObject> taken = std::move(owned[index]);
+  if (index + 1 != owned.size()) {
+    owned[index] = std::move(owned.back());
+  }
+  owned.pop_back();
+  return taken;
+}
+}  // namespace
+
+void SceneGraph::Free(GameObject& root) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  DetachFromOwner(root);
+  for (GameObject* o : subtree) {
+    for (const auto& c : o->components_) {
+      Unregister(*c);
+      routines_.StopOwner(c.get());
+      HandleTable::Release(c->GetHandle());
+    }
+    HandleTable::Release(o->GetHandle());
+  }
+  // Children first, so no object is deleted while a descendant still points at it.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject* o = *it;
+    auto& owned = o->scene_->owned_;
+    const size_t index = o->ownerIndex_;
+    std::unique_ptr<GameObject> doomed = TakeFromStorage(owned, index);
+    if (index < owned.size()) owned[index]->ownerIndex_ = index;
+  }
+}
+
+void SceneGraph::MoveToScene(GameObject& root, Scene& scene) {
+  if (root.transform_.parent_) Reparent(root.transform_, nullptr, true);
+  if (root.scene_ == &scene) return;
+  auto& roots = root.scene_->roots_;
+  roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (GameObject* o : subtree) {
+    auto& owned = o->scene_->owned_;
+    const size_t index = o->ownerIndex_;
+    std::unique_ptr<GameObject> moved = TakeFromStorage(owned, index);
+    if (index < owned.size()) owned[index]->ownerIndex_ = index;
+    Adopt(std::move(moved), scene);
+  }
+  scene.roots_.push_back(&root);
+}
+
+void SceneGraph::DontDestroyOnLoad(GameObject& object) {
+  GameObject& root = object.transform_.Root().GetGameObject();
+  if (&root != &object) {
+    Log::Warning("DontDestroyOnLoad applies to root objects; keeping its root " + root.Name(), &object);
+  }
+  MoveToScene(root, *persistent_);
+}
+
+void SceneGraph::Reparent(Transform& child, Transform* parent, bool worldPositionStays) {
+  if (parent == child.parent_) return;
+  GameObject& object = child.owner_;
+  if (parent && parent->IsChildOf(child)) {
+    Log::Error("Cannot parent " + object.Path() + " under its own descendant " + parent->Describe(), &object);
+    return;
+  }
+  const Vec3 worldPosition = child.Position();
+  const Quat worldRotation = child.Rotation();
+  const Vec3 worldScale = child.LossyScale();
+
+  Scene& target = parent ? parent->owner_.GetScene() : *object.scene_;
+  if (&target != object.scene_) {
+    MoveToScene(object, target);  // as a root of the target scene; attached below
+  }
+  DetachFromOwner(object);
+  child.parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(&child);
+  } else {
+    target.roots_.push_back(&object);
+  }
+  if (worldPositionStays) {
+    if (parent) {
+      child.localPosition_ = Vec3(parent->WorldToLocal() * Vec4(worldPosition, 1.0f));
+      child.localRotation_ = glm::normalize(Inverse(parent->Rotation()) * worldRotation);
+      const Vec3 ps = parent->LossyScale();
+      child.localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                           ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    } else {
+      child.localPosition_ = worldPosition;
+      child.localRotation_ = worldRotation;
+      child.localScale_ = worldScale;
+    }
+  }
+  child.dirty_ = false;
+  child.MarkDirty();
+  ApplyActivation(object);
+}
+
+// --- Lifecycle ----------------------------------------------------------------------------------
+
+void SceneGraph::OnComponentAdded(Component& component) {
+  if (!batch_) Deliver(component);
+}
+
+void SceneGraph::Deliver(Component& c) {
+  if (c.destroyed_ || !c.gameObject_->activeInHierarchy_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    Ref<Component> ref(&c);
+    c.Awake();
+    if (!ref || c.destroyed_ || !c.gameObject_->activeInHierarchy_) return;
+  }
+  if (c.enabled_ && !c.enableDelivered_) {
+    c.enableDelivered_ = true;
+    Register(c);
+    c.OnEnable();
+  }
+}
+
+void SceneGraph::Withdraw(Component& c) {
+  if (!c.enableDelivered_) return;
+  c.enableDelivered_ = false;
+  Unregister(c);
+  c.OnDisable();
+}
+
+void SceneGraph::SetComponentEnabled(Component& c, bool enabled) {
+  if (c.enabled_ == enabled) return;
+  c.enabled_ = enabled;
+  if (batch_) return;
+  if (enabled) {
+    Deliver(c);
+  } else {
+    Withdraw(c);
+  }
+}
+
+void SceneGraph::SetObjectActive(GameObject& object, bool active) {
+  if (object.activeSelf_ == active) return;
+  object.activeSelf_ = active;
+  ApplyActivation(object);
+}
+
+void SceneGraph::ApplyActivation(GameObject& root) {
+  struct Change {
+    Ref<GameObject> object;
+    bool active;
+  };
+  std::vector<Change> changes;
+  // Flags first, for the whole subtree, so hooks see a consistent hierarchy.
+  auto update = [&](auto& self, GameObject& o, bool parentActive) -> void {
+    const bool now = parentActive && o.activeSelf_;
+    if (now != o.activeInHierarchy_) {
+      o.activeInHierarchy_ = now;
+      changes.push_back({Ref<GameObject>(&o), now});
+    }
+    for (Transform* child : o.transform_.children_) self(self, child->GetGameObject(), now);
+  };
+  const Transform* parent = root.transform_.parent_;
+  update(update, root, parent ? parent->GetGameObject().activeInHierarchy_ : true);
+  if (batch_) return;
+  for (const Change& change : changes) {
+    if (!change.object) continue;
+    for (const Ref<Component>& c : ComponentRefs(*change.object)) {
+      if (!c) continue;
+      if (change.active) {
+        Deliver(*c);
+      } else {
+        Withdraw(*c);
+        routines_.StopOwner(c.Get());
+      }
+    }
+  }
+}
+
+void SceneGraph::Register(Component& c) {
+  static constexpr uint8_t kBits[Component::kListCount] = {Component::kUpdateHook, Component::kLateUpdateHook,
+                                                           Component::kFixedUpdateHook};
+  for (int l = 0; l < Component::kListCount; ++l) {
+    if ((c.unusedHooks_ & kBits[l]) || c.listIndex_[l] >= 0) continue;
+    c.listIndex_[l] = static_cast<int32_t>(lists_[l].size());
+    lists_[l].push_back(&c);
+  }
+  if (!c.started_ && c.startIndex_ < 0) {
+    c.startIndex_ = static_cast<int32_t>(startQueue_.size());
+    startQueue_.push_back(&c);
+  }
+}
+
+void SceneGraph::Unregister(Component& c) {
+  for (int l = 0; l < Component::kListCount; ++l) {
+    if (c.listIndex_[l] < 0) continue;
+    lists_[l][static_cast<size_t>(c.listIndex_[l])] = nullptr;
+    c.listIndex_[l] = -1;
+    listDirty_[l] = true;
+  }
+  if (c.startIndex_ >= 0) {
+    startQueue_[static_cast<size_t>(c.startIndex_)] = nullptr;
+    c.startIndex_ = -1;
+  }
+}
+
+void SceneGraph::CompactList(Component::List l) {
+  auto& list = lists_[l];
+  size_t out = 0;
+  for (Component* c : list) {
+    if (!c) continue;
+    c->listIndex_[l] = static_cast<int32_t>(out);
+    list[out++] = c;
+  }
+  list.resize(out);
+  listDirty_[l] = false;
+}
+
+// --- Frame phases -------------------------------------------------------------------------------
+
+void SceneGraph::RunStarts() {
+  const size_t count = startQueue_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    startQueue_[i] = nullptr;
+    c->startIndex_ = -1;
+    if (c->enableDelivered_ && !c->started_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  // Components enabled during these Starts wait for the next frame.
+  startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(count));
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    if (startQueue_[i]) startQueue_[i]->startIndex_ = static_cast<int32_t>(i);
+  }
+}
+
+void SceneGraph::RunList(Component::List l, void (Component::*hook)(), uint8_t unusedBit) {
+  auto& list = lists_[l];
+  // Components enabled during the pass join the list past `count` and wait for the next pass.
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_) continue;
+    (c->*hook)();
+    // The hook may have removed (or destroyed) this very component: look again before touching it.
+    if (list[i] == c && (c->unusedHooks_ & unusedBit)) {
+      list[i] = nullptr;
+      c->listIndex_[l] = -1;
+      listDirty_[l] = true;
+    }
+  }
+  if (listDirty_[l]) CompactList(l);
+}
+
+void SceneGraph::RunFixedUpdates() {
+  RunList(Component::kFixedUpdateList, &Component::FixedUpdate, Component::kFixedUpdateHook);
+}
+void SceneGraph::RunUpdates() { RunList(Component::kUpdateList, &Component::Update, Component::kUpdateHook); }
+void SceneGraph::RunLateUpdates() {
+  RunList(Component::kLateUpdateList, &Component::LateUpdate, Component::kLateUpdateHook);
+}
+
+// --- Delayed operations -------------------------------------------------------------------------
+
+void SceneGraph::Invoke(Component& component, std::string operation, double delay) {
+  invokes_.push_back({Ref<Component>(&component), std::move(operation), time_.GameTime() + delay});
+}
+
+void SceneGraph::CancelInvoke(const Component& component, std::string_view operation) {
+  std::erase_if(invokes_, [&](const PendingInvoke& p) {
+    return p.target.Get() == &component && (operation.empty() || p.operation == operation);
+  });
+}
+
+bool SceneGraph::IsInvoking(const Component& component, std::string_view operation) const {
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) {
+    return p.target.Get() == &component && (operation.empty() || p.operation == operation);
+  });
+}
+
+void SceneGraph::RunInvokes() {
+  if (invokes_.empty()) return;
+  std::vector<PendingInvoke> due;
+  std::erase_if(invokes_, [&](PendingInvoke& p) {
+    if (!p.target) return true;
+    if (time_.GameTime() < p.due) return false;
+    due.push_back(std::move(p));
+    return true;
+  });
+  for (const PendingInvoke& p : due) {
+    Component* target = p.target.Get();
+    if (!target) continue;
+    if (!callOperation_ || !callOperation_(*target, p.operation)) {
+      Log::Error("Invoke: " + std::string(target->TypeName()) + " has no operation " + p.operation, target);
+    }
+  }
+}
+
+// --- Batches ------------------------------------------------------------------------------------
+
+void SceneGraph::BeginBatch() {
+  assert(!batch_ && "A loading batch is already open: commit or abort it first");
+  batch_ = std::make_unique<Batch>();
+}
+
+void SceneGraph::CommitBatch() {
+  assert(batch_ && "CommitBatch without BeginBatch");
+  std::unique_ptr<Batch> batch = std::move(batch_);
+  for (const Ref<GameObject>& o : batch->objects) {
+    if (!o || !o->activeInHierarchy_) continue;
+    for (const Ref<Component>& c : ComponentRefs(*o)) {
+      if (c) Deliver(*c);
+    }
+  }
+}
+
+void SceneGraph::AbortBatch() {
+  assert(batch_ && "AbortBatch without BeginBatch");
+  std::unique_ptr<Batch> batch = std::move(batch_);
+  for (auto it = batch->objects.rbegin(); it != batch->objects.rend(); ++it) {
+    if (GameObject* o = it->Get()) Free(*o);
+  }
+}
+
+// --- Searching ----------------------------------------------------------------------------------
+
+void SceneGraph::ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
+  auto walk = [&](auto& self, GameObject& o) -> bool {
+    if (o.destroyed_ || (!includeInactive && !o.activeInHierarchy_)) return true;
+    if (!visit(o)) return false;
+    for (Transform* child : o.transform_.children_) {
+      if (!self(self, child->GetGameObject())) return false;
+    }
+    return true;
+  };
+  std::vector<Scene*> order = LoadedScenes();
+  order.push_back(persistent_);
+  for (Scene* scene : order) {
+    for (GameObject* root : scene->roots_) {
+      if (!walk(walk, *root)) return;
+    }
+  }
+}
+
+GameObject* SceneGraph::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  ForEachObject(
+      [&](GameObject& o) {
+        if (o.CompareTag(tag)) found = &o;
+        return found == nullptr;
+      },
+      false);
+  return found;
+}
+
+std::vector<GameObject*> SceneGraph::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  ForEachObject(
+      [&](GameObject& o) {
+        if (o.CompareTag(tag)) found.push_back(&o);
+        return true;
+      },
+      false);
+  return found;
+}
+
+GameObject* SceneGraph::Find(std::string_view nameOrPath) const {
+  const size_t slash = nameOrPath.find('/');
+  GameObject* found = nullptr;
+  if (slash == std::string_view::npos) {
+    ForEachObject(
+        [&](GameObject& o) {
+          if (o.Name() == nameOrPath) found = &o;
+          return found == nullptr;
+        },
+        false);
+    return found;
+  }
+  const std::string_view rootName = nameOrPath.substr(0, slash);
+  const std::string_view rest = nameOrPath.substr(slash + 1);
+  ForEachObject(
+      [&](GameObject& o) {
+        if (o.GetTransform().Parent() == nullptr && o.Name() == rootName) {
+          Transform* t = o.GetTransform().Find(rest);
+          if (t && t->GetGameObject().ActiveInHierarchy()) found = &t->GetGameObject();
+        }
+        return found == nullptr;
+      },
+      false);
+  return found;
+}
+
+size_t SceneGraph::ObjectCount() const {
+  size_t count = 0;
+  for (const auto& s : scenes_) count += s->owned_.size();
+  return count;
+}
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+#pragma once
+// SceneGraph: every loaded scene, the objects in them, and their lifecycle.
+//
+// It creates and destroys objects, delivers the lifecycle hooks in the engine's order, keeps the
+// per-frame hook lists and runs them for the frame loop, and answers searches. Destroying is
+// deferred to the end of the frame; loading builds objects in a batch whose hooks run only when
+// the whole batch is committed.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class SceneGraph {
+ public:
+  explicit SceneGraph(Time& time);
+  // Destroys every scene, running disable and destroy hooks.
+  ~SceneGraph();
+  SceneGraph(const SceneGraph&) = delete;
+  SceneGraph& operator=(const SceneGraph&) = delete;
+
+  Time& GetTime() { return time_; }
+  Scheduler& Routines() { return routines_; }
+
+  // --- Scenes -------------------------------------------------------------------------------
+  Scene& CreateScene(std::string name);
+  // Letter case is ignored. Absent when no such scene is loaded.
+  Scene* FindScene(std::string_view name) const;
+  // Where new objects go. Always valid: a scene named "Untitled" exists until another is made.
+  Scene& ActiveScene() const { return *active_; }
+  void SetActiveScene(Scene& scene) { active_ = &scene; }
+  // Loaded scenes in load order; the persistent scene is not among them.
+  std::vector<Scene*> LoadedScenes() const;
+  // Holds the objects that survive scene loads.
+  Scene& PersistentScene() { return *persistent_; }
+  // Destroys the scene's objects at once (disable hooks, then destroy hooks) and drops it.
+  void UnloadScene(Scene& scene);
+  // Destroys every object of every scene, the persistent one included (hooks run).
+  void DestroyAll();
+
+  // --- Objects ------------------------------------------------------------------------------
+  // In the parent's scene, or the active scene for a root.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  GameObject& CreateObject(std::string name, Scene& scene);
+  // Deferred to the end of the frame; destroying twice is harmless.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // At once. Never on an object whose hook is running right now.
+  void DestroyImmediate(GameObject& object);
+  void DestroyImmediate(Component& component);
+  // Moves a root object (and its subtree) to the persistent scene.
+  void DontDestroyOnLoad(GameObject& object);
+  void MoveToScene(GameObject& root, Scene& scene);
+
+  // --- Searching (active objects only unless asked; scene order, persistent scene last) -----
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // By name ("Player") or path from a root ("HUD/Panel/Next"); active objects only.
+  GameObject* Find(std::string_view nameOrPath) const;
+  // Visits objects, parents before children, in scene order, while `visit` returns true.
+  void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const;
+
+  // --- Loading batches ----------------------------------------------------------------------
+  // While a batch is open, objects and components are created without hooks. Commit runs Awake
+  // and OnEnable for the batch in scene order; Abort destroys the batch without any hook.
+  void BeginBatch();
+  void CommitBatch();
+  void AbortBatch();
+  bool InBatch() const { return batch_ != nullptr; }
+
+  // --- Delayed operations by name ---------------------------------------------------------------
+  // The reflection layer installs how a registered operation is called by name.
+  using OperationCaller = std::function<bool(Component&, std::string_view)>;
+  void SetOperationCaller(OperationCaller caller) { callOperation_ = std::move(caller); }
+  void Invoke(Component& component, std::string operation, double delay);
+  void CancelInvoke(const Component& component, std::string_view operation);  // empty: all
+  bool IsInvoking(const Component& component, std::string_view operation) const;
+
+  // --- Frame loop phases (called by the world, in this order) ---------------------------------
+  void RunStarts();
+  void RunFixedUpdates();
+  void RunUpdates();
+  void RunInvokes();
+  void RunLateUpdates();
+  void FlushDestroyed();
+  // Delivers a hook to every enabled component of `object` (triggers, animator moves).
+  template <class F>
+  void ForEachEnabledComponent(GameObject& object, F&& call);
+
+  size_t ObjectCount() const;
+
+  // Used by GameObject, Component and Transform.
+  void OnComponentAdded(Component& component);
+  void SetComponentEnabled(Component& component, bool enabled);
+  void SetObjectActive(GameObject& object, bool active);
+  void Reparent(Transform& child, Transform* parent, bool worldPositionStays);
+
+ private:
+  struct Batch {
+    std::vector<Ref<GameObject>> objects;
+  };
+  struct PendingInvoke {
+    Ref<Component> target;
+    std::string operation;
+    double due;
+  };
+
+  GameObject& Adopt(std::unique_ptr<GameObject> object, Scene& scene);
+  void Deliver(Component& component);  // Awake and OnEnable, as due
+  void Withdraw(Component& component);  // OnDisable, as due
+  void ApplyActivation(GameObject& root);
+  void Register(Component& component);
+  void Unregister(Component& component);
+  void RunList(Component::List list, void (Component::*hook)(), uint8_t unusedBit);
+  void CompactList(Component::List list);
+  void DestroyNow(GameObject& object);
+  void DestroyNow(Component& component);
+  void Free(GameObject& object);  // no hooks: release and delete
+  void DetachFromOwner(GameObject& object);
+  void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+  void MarkSubtreeDestroyed(GameObject& root);
+
+  Time& time_;
+  Scheduler routines_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* persistent_ = nullptr;
+  Scene* active_ = nullptr;
+  int nextSceneId_ = 1;
+
+  std::vector<Component*> lists_[Component::kListCount];
+  bool listDirty_[Component::kListCount] = {};
+  std::vector<Component*> startQueue_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::unique_ptr<Batch> batch_;
+  std::vector<PendingInvoke> invokes_;
+  OperationCaller callOperation_;
+};
+
+template <class T>
+T* SceneGraph::FindObjectOfType(bool includeInactive) const {
+  T* found = nullptr;
+  ForEachObject(
+      [&](GameObject& o) {
+        found = o.GetComponent<T>();
+        return found == nullptr;
+      },
+      includeInactive);
+  return found;
+}
+
+template <class T>
+std::vector<T*> SceneGraph::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> found;
+  ForEachObject(
+      [&](GameObject& o) {
+        o.GetComponents<T>(found);
+        return true;
+      },
+      includeInactive);
+  return found;
+}
+
+template <class F>
+void SceneGraph::ForEachEnabledComponent(GameObject& object, F&& call) {
+  // Hooks may add or remove components: walk refs taken up front.
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : object.Components()) {
+    if (c->IsActiveAndEnabled()) targets.emplace_back(c.get());
+  }
+  for (const Ref<Component>& ref : targets) {
+    if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) call(*c);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
+  t.base<Collider>()
+      .field("radius", &CapsuleCollider::radius)
+      .field("height", &CapsuleCollider::height)
+      .field("direction", &CapsuleCollider::direction);
+}
+REGISTER_COMPONENT(CapsuleCollider);
+
+Collider::Geometry CapsuleCollider::WorldGeometry() const {
+  const Vec3 scale = glm::abs(GetTransform().LossyScale());
+  const int axis = static_cast<int>(direction);
+  Geometry g;
+  g.kind = ShapeKind::Capsule;
+  g.axis = axis;
+  g.radius = std::abs(radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+  g.height = std::max(std::abs(height) * scale[axis], 2.0f * g.radius);
+  g.offset = center * GetTransform().LossyScale();
+  return g;
+}
+
+}  // namespace engine

@@ -1,0 +1,703 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerTracker.h"
+#include "engine/runtime/World.h"
+
+namespace engine {
+namespace {
+
+// What a Bullet object's user pointer names.
+constexpr int kBodyTag = 1;
+constexpr int kColliderTag = 2;
+constexpr float kMinimumExtent = 1e-4f;
+constexpr float kBoxMargin = 0.04f;
+// Bullet's defaults (0.8 m/s, 1 rad/s) put slowly sliding bodies to sleep.
+constexpr float kSleepLinearSpeed = 0.05f;
+constexpr float kSleepAngularSpeed = 0.05f;
+
+btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btTransform Pose(Vec3 position, Quat rotation) { return btTransform(ToBullet(rotation), ToBullet(position)); }
+
+// Bullet damps by (1 - d)^dt; the fields promise a factor of 1 / (1 + drag * dt) per step.
+float Damping(float drag, float step) {
+  if (drag <= 0.0f || step <= 0.0f) return 0.0f;
+  return std::clamp(1.0f - std::pow(1.0f + drag * step, -1.0f / step), 0.0f, 1.0f);
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider::Geometry& g) {
+  switch (g.kind) {
+    case Collider::ShapeKind::Box: {
+      const Vec3 half = glm::max(g.halfExtents, Vec3(kMinimumExtent));
+      auto box = std::make_unique<btBoxShape>(ToBullet(half));
+      // The margin lies inside the box; a thin box needs a thinner one.
+      box->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
+      return box;
+    }
+    case Collider::ShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(g.radius, kMinimumExtent));
+    case Collider::ShapeKind::Capsule: {
+      const float radius = std::max(g.radius, kMinimumExtent);
+      const float cylinder = std::max(g.height - 2.0f * radius, 0.0f);
+      if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+      if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      return std::make_unique<btCapsuleShape>(radius, cylinder);
+    }
+  }
+  return nullptr;
+}
+
+struct BodyEntry;
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  uint32_t id = 0;
+  // As last taken from the component; a change rebuilds the entry.
+  Collider::Geometry geometry;
+  bool trigger = false;
+  int layer = 0;
+  const Transform* parent = nullptr;
+  // The object pose last given to the simulation.
+  Vec3 position{0.0f};
+  Quat rotation = Identity();
+
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // when not part of a body
+  BodyEntry* host = nullptr;                  // the body whose shape this is part of
+  BodyEntry* attached = nullptr;              // the body it moves with (the host or an ancestor's)
+};
+
+struct BodyEntry {
+  Rigidbody* rigidbody = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderEntry*> parts;
+  bool inWorld = false;
+
+  // Settings as last applied.
+  bool kinematic = false;
+  int layer = 0;
+  float mass = 0.0f;
+  bool useGravity = false;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  float drag = -1.0f;
+  float angularDrag = -1.0f;
+  float dampingStep = 0.0f;
+
+  // The transform pose and velocity fields as last synchronised: a difference is a write by
+  // game code.
+  Vec3 position{0.0f};
+  Quat rotation = Identity();
+  Vec3 velocity{0.0f};
+  Vec3 angularVelocity{0.0f};
+};
+
+// The closest hit among the ray's layers, mapped back to its collider.
+class RayCallback final : public btCollisionWorld::RayResultCallback {
+ public:
+  RayCallback(uint32_t layerMask, QueryTriggers triggers) : layerMask_(layerMask), hitTriggers_(triggers == QueryTriggers::Collide) {}
+
+  // Bullet filters both ways by default (ray group vs object mask too); layers are one-way here.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask_) == 0) return false;
+    return hitTriggers_ || static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    const ColliderEntry* entry = EntryHit(result);
+    if (!entry) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    normal_ = normalInWorldSpace ? result.m_hitNormalLocal
+                                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    entry_ = entry;
+    return result.m_hitFraction;
+  }
+
+  const ColliderEntry* Entry() const { return entry_; }
+  Vec3 Normal() const { return SafeNormalize(FromBullet(normal_)); }
+
+ private:
+  // A body's shape is a compound of its colliders' shapes; Bullet reports the child's index.
+  static const ColliderEntry* EntryHit(const btCollisionWorld::LocalRayResult& result) {
+    const btCollisionShape* shape = result.m_collisionObject->getCollisionShape();
+    if (shape->isCompound()) {
+      if (!result.m_localShapeInfo) return nullptr;
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      const int child = result.m_localShapeInfo->m_triangleIndex;
+      if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
+      shape = compound->getChildShape(child);
+    }
+    return static_cast<const ColliderEntry*>(shape->getUserPointer());
+  }
+
+  uint32_t layerMask_;
+  bool hitTriggers_;
+  btVector3 normal_{0, 0, 0};
+  const ColliderEntry* entry_ = nullptr;
+};
+
+// Colliders that truly overlap one trigger (Bullet also reports points up to a small positive
+// distance, which do not count).
+class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
+ public:
+  TriggerContacts(const ColliderEntry& trigger, uint32_t layers, std::vector<TriggerTracker::Pair>& out)
+      : trigger_(trigger), layers_(layers), out_(out) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layers_) == 0) return false;
+    if (trigger_.attached) return true;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return object->getUserIndex() == kBodyTag || static_cast<const ColliderEntry*>(object->getUserPointer())->attached;
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (point.getDistance() > 0.0f) return 0.0f;
+    const btCollisionObjectWrapper* otherSide = a->getCollisionObject() == trigger_.object.get() ? b : a;
+    const auto* other = static_cast<const ColliderEntry*>(otherSide->getCollisionShape()->getUserPointer());
+    if (!other || other == &trigger_ || (trigger_.attached && other->attached == trigger_.attached)) return 0.0f;
+    const uint64_t key = TriggerTracker::MakeKey(trigger_.id, other->id);
+    if (!out_.empty() && out_.back().key == key) return 0.0f;
+    const bool otherFirst = other->trigger && other->id < trigger_.id;
+    out_.push_back({key, otherFirst ? other->collider : trigger_.collider, otherFirst ? trigger_.collider : other->collider});
+    return 0.0f;
+  }
+
+ private:
+  const ColliderEntry& trigger_;
+  uint32_t layers_;
+  std::vector<TriggerTracker::Pair>& out_;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;
+  std::vector<std::unique_ptr<BodyEntry>> bodies;
+  std::array<uint32_t, 32> collidesWith{};  // the layer collision matrix, one row per layer
+  TriggerTracker triggers;
+  std::vector<TriggerTracker::Pair> touching;  // reused each step
+  uint32_t nextId = 1;
+  float stepLength = 0.02f;
+
+  explicit Impl(PhysicsWorld& o) : owner(o) {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Static colliders are left asleep; their bounds are updated when we move them.
+    world.setForceUpdateAllAabbs(false);
+    collidesWith.fill(~0u);
+  }
+
+  static int Group(int layer) { return static_cast<int>(1u << layer); }
+  int Mask(int layer) const { return static_cast<int>(collidesWith[static_cast<size_t>(layer)]); }
+
+  BodyEntry* EntryOf(const Rigidbody* rb) const {
+    return rb && rb->world_ == &owner ? bodies[static_cast<size_t>(rb->entry_)].get() : nullptr;
+  }
+  ColliderEntry& EntryOf(const Collider& c) const { return *colliders[static_cast<size_t>(c.entry_)]; }
+
+  // --- Colliders --------------------------------------------------------------------------------
+
+  void Place(ColliderEntry& e) {
+    Collider& c = *e.collider;
+    const Transform& t = c.GetTransform();
+    e.geometry = c.WorldGeometry();
+    e.trigger = c.isTrigger;
+    e.layer = c.GetGameObject().Layer();
+    e.parent = t.Parent();
+    e.position = t.Position();
+    e.rotation = t.Rotation();
+    e.shape = MakeShape(e.geometry);
+    e.shape->setUserPointer(&e);
+    e.attached = EntryOf(c.AttachedRigidbody());
+    if (!e.trigger && e.attached && &e.attached->rigidbody->GetGameObject() == &c.GetGameObject()) {
+      e.host = e.attached;
+      e.host->parts.push_back(&e);
+      Configure(*e.host);
+    } else {
+      AddStandalone(e);
+    }
+  }
+
+  void AddStandalone(ColliderEntry& e) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(e.shape.get());
+    object->setUserIndex(kColliderTag);
+    object->setUserPointer(&e);
+    int flags = object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
+    if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    object->setWorldTransform(StandalonePose(e));
+    if (e.attached && !e.trigger) object->setIgnoreCollisionCheck(e.attached->body.get(), true);
+    // Triggers take no part in Bullet's own pair processing (mask 0): contactTest finds their
+    // overlaps, filtered by layer in TriggerContacts.
+    world.addCollisionObject(object.get(), Group(e.layer), e.trigger ? 0 : Mask(e.layer));
+    object->setActivationState(ISLAND_SLEEPING);
+    e.object = std::move(object);
+  }
+
+  static btTransform StandalonePose(const ColliderEntry& e) {
+    return Pose(e.position + e.rotation * e.geometry.offset, e.rotation);
+  }
+
+  void Unplace(ColliderEntry& e) {
+    if (BodyEntry* host = e.host) {
+      host->parts.erase(std::remove(host->parts.begin(), host->parts.end(), &e), host->parts.end());
+      e.host = nullptr;
+      Configure(*host);
+    }
+    if (e.object) {
+      world.removeCollisionObject(e.object.get());
+      e.object.reset();
+    }
+    e.shape.reset();
+    e.attached = nullptr;
+  }
+
+  void Replace(ColliderEntry& e) {
+    Unplace(e);
+    Place(e);
+  }
+
+  // Takes the collider out of the simulation; no hooks.
+  void Drop(Collider& c) {
+    const size_t index = static_cast<size_t>(c.entry_);
+    Unplace(*colliders[index]);
+    if (index + 1 != colliders.size()) {
+      colliders[index] = std::move(colliders.back());
+      colliders[index]->collider->entry_ = static_cast<int32_t>(index);
+    }
+    colliders.pop_back();
+    c.world_ = nullptr;
+    c.entry_ = -1;
+    c.simulationId_ = 0;
+  }
+
+  void RefreshCollider(ColliderEntry& e) {
+    const Collider& c = *e.collider;
+    if (c.isTrigger != e.trigger || c.GetGameObject().Layer() != e.layer || c.GetTransform().Parent() != e.parent ||
+        c.WorldGeometry() != e.geometry) {
+      Replace(e);
+      return;
+    }
+    SyncPose(e);
+  }
+
+  void SyncPose(ColliderEntry& e) {
+    if (!e.object) return;  // part of a body: moves with it
+    const Transform& t = e.collider->GetTransform();
+    const Vec3 position = t.Position();
+    const Quat rotation = t.Rotation();
+    if (position == e.position && rotation == e.rotation) return;
+    e.position = position;
+    e.rotation = rotation;
+    e.object->setWorldTransform(StandalonePose(e));
+    world.updateSingleAabb(e.object.get());
+  }
+
+  // --- Bodies -----------------------------------------------------------------------------------
+
+  // Rebuilds the body's shape from its parts and re-adds it with its current settings.
+  void Configure(BodyEntry& b) {
+    btRigidBody& body = *b.body;
+    if (b.inWorld) world.removeRigidBody(&body);
+    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    for (const ColliderEntry* part : b.parts) {
+      b.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBullet(part->geometry.offset)), part->shape.get());
+    }
+    const Rigidbody& rb = *b.rigidbody;
+    b.kinematic = rb.isKinematic;
+    b.layer = rb.GetGameObject().Layer();
+    ApplyDynamics(b);
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    // An explicit group and mask: without them Bullet files kinematic bodies as static.
+    world.addRigidBody(&body, Group(b.layer), Mask(b.layer));
+    b.inWorld = true;
+    body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.setDeactivationTime(0.0f);
+  }
+
+  // Mass, gravity, freezes and drag: settings Bullet takes without re-adding the body.
+  void ApplyDynamics(BodyEntry& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    b.mass = rb.mass;
+    b.useGravity = rb.useGravity;
+    b.constraints = rb.constraints;
+    const float mass = b.kinematic ? 0.0f : std::max(rb.mass, kMinimumMass);
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (mass > 0.0f && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(b.useGravity && !b.kinematic ? world.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+    const btVector3 linear = ToBullet(FreePositionAxes(b.constraints));
+    const btVector3 angular = ToBullet(FreeRotationAxes(b.constraints));
+    body.setLinearFactor(linear);
+    body.setAngularFactor(angular);
+    // Bullet keeps moving along frozen axes at a velocity it already has.
+    body.setLinearVelocity(body.getLinearVelocity() * linear);
+    body.setAngularVelocity(body.getAngularVelocity() * angular);
+    body.updateInertiaTensor();
+    ApplyDrag(b);
+  }
+
+  void ApplyDrag(BodyEntry& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.dampingStep = stepLength;
+    b.body->setDamping(Damping(rb.drag, stepLength), Damping(rb.angularDrag, stepLength));
+  }
+
+  void RefreshBody(BodyEntry& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    if (rb.isKinematic != b.kinematic || rb.GetGameObject().Layer() != b.layer) {
+      Configure(b);
+    } else if (rb.mass != b.mass || rb.useGravity != b.useGravity || rb.constraints != b.constraints) {
+      ApplyDynamics(b);
+    } else if (rb.drag != b.drag || rb.angularDrag != b.angularDrag || stepLength != b.dampingStep) {
+      ApplyDrag(b);
+    }
+  }
+
+  void Teleport(BodyEntry& b, const btTransform& pose) {
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    world.updateSingleAabb(b.body.get());
+    if (!b.kinematic) b.body->activate(true);
+  }
+
+  // Game code's writes since the last step: moves, teleports, velocities, forces, sleep.
+  void SyncBodyIn(BodyEntry& b) {
+    Rigidbody& rb = *b.rigidbody;
+    Transform& t = rb.GetTransform();
+    if (rb.movePosition_ || rb.moveRotation_) {
+      t.SetPositionAndRotation(rb.movePosition_.value_or(t.Position()), rb.moveRotation_.value_or(t.Rotation()));
+      rb.movePosition_.reset();
+      rb.moveRotation_.reset();
+      const btTransform pose = Pose(t.Position(), t.Rotation());
+      if (b.kinematic) {
+        // Only the current pose moves: Bullet derives the sweep's velocity from the previous one.
+        b.body->setWorldTransform(pose);
+        world.updateSingleAabb(b.body.get());
+      } else {
+        Teleport(b, pose);
+      }
+    } else if (t.Position() != b.position || t.Rotation() != b.rotation) {
+      Teleport(b, Pose(t.Position(), t.Rotation()));
+    }
+    b.position = t.Position();
+    b.rotation = t.Rotation();
+    if (b.kinematic) return;
+
+    btRigidBody& body = *b.body;
+    bool wake = false;
+    if (rb.velocity != b.velocity) {
+      body.setLinearVelocity(ToBullet(rb.velocity) * body.getLinearFactor());
+      wake = true;
+    }
+    if (rb.angularVelocity != b.angularVelocity) {
+      body.setAngularVelocity(ToBullet(rb.angularVelocity) * body.getAngularFactor());
+      wake = true;
+    }
+    if (rb.pendingForce_ != Vec3(0.0f)) {
+      body.applyCentralForce(ToBullet(rb.pendingForce_));
+      rb.pendingForce_ = Vec3(0.0f);
+      wake = true;
+    }
+    ApplySleepRequest(b, wake);
+  }
+
+  static void ApplySleepRequest(BodyEntry& b, bool wake) {
+    Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    if (rb.sleepRequest_ == Rigidbody::SleepRequest::Sleep) {
+      body.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+      body.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+      body.setActivationState(ISLAND_SLEEPING);
+    } else if (wake || rb.sleepRequest_ == Rigidbody::SleepRequest::WakeUp) {
+      body.activate(true);
+    }
+    rb.sleepRequest_ = Rigidbody::SleepRequest::None;
+  }
+
+  // The step's result into the scene: pose to the transform, velocities to the fields.
+  void SyncBodyOut(BodyEntry& b) {
+    Rigidbody& rb = *b.rigidbody;
+    const btRigidBody& body = *b.body;
+    rb.sleeping_ = body.getActivationState() == ISLAND_SLEEPING;
+    if (b.kinematic) {
+      rb.velocity = rb.angularVelocity = Vec3(0.0f);
+    } else {
+      if (!rb.sleeping_) WritePose(b);
+      rb.velocity = FromBullet(body.getLinearVelocity());
+      rb.angularVelocity = FromBullet(body.getAngularVelocity());
+    }
+    b.velocity = rb.velocity;
+    b.angularVelocity = rb.angularVelocity;
+  }
+
+  static void WritePose(BodyEntry& b) {
+    Transform& t = b.rigidbody->GetTransform();
+    const btTransform& pose = b.body->getWorldTransform();
+    // Round trips through Bullet's rotation matrix would drift a rotation that cannot change.
+    const bool rotationFrozen = HasAll(b.constraints, RigidbodyConstraints::FreezeRotation);
+    t.SetPositionAndRotation(FromBullet(pose.getOrigin()), rotationFrozen ? b.rotation : FromBullet(pose.getRotation()));
+    b.position = t.Position();
+    b.rotation = t.Rotation();
+  }
+
+  // Bodies and colliders to the scene's current state, before a step or a query.
+  void SyncIn() {
+    for (const auto& b : bodies) {
+      RefreshBody(*b);
+      SyncBodyIn(*b);
+    }
+    for (const auto& e : colliders) RefreshCollider(*e);
+  }
+
+  void FindTriggerContacts() {
+    touching.clear();
+    for (const auto& e : colliders) {
+      if (!e->trigger || !e->object) continue;
+      TriggerContacts contacts(*e, collidesWith[static_cast<size_t>(e->layer)], touching);
+      world.contactTest(e->object.get(), contacts);
+    }
+  }
+
+  // --- Layers -----------------------------------------------------------------------------------
+
+  void ReapplyLayerMatrix() {
+    for (const auto& b : bodies) Configure(*b);
+    for (const auto& e : colliders) {
+      if (e->object) Replace(*e);
+    }
+  }
+
+  // --- Teardown ---------------------------------------------------------------------------------
+
+  void ReleaseAll() {
+    for (const auto& e : colliders) {
+      if (e->object) world.removeCollisionObject(e->object.get());
+      e->collider->world_ = nullptr;
+      e->collider->entry_ = -1;
+      e->collider->simulationId_ = 0;
+    }
+    for (const auto& b : bodies) {
+      if (b->inWorld) world.removeRigidBody(b->body.get());
+      b->rigidbody->world_ = nullptr;
+      b->rigidbody->entry_ = -1;
+    }
+    colliders.clear();
+    bodies.clear();
+  }
+};
+
+// --- PhysicsWorld ------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
+  if (!World::Exists()) return;
+  const SceneGraph& graph = World::Current().Graph();
+  for (Rigidbody* body : graph.FindObjectsOfType<Rigidbody>()) {
+    if (body->IsActiveAndEnabled()) AddBody(*body);
+  }
+  for (Collider* collider : graph.FindObjectsOfType<Collider>()) {
+    if (collider->IsActiveAndEnabled()) AddCollider(*collider);
+  }
+}
+
+PhysicsWorld::~PhysicsWorld() { impl_->ReleaseAll(); }
+
+PhysicsWorld* PhysicsWorld::Current() { return World::Exists() ? World::Current().GetSystem<PhysicsWorld>() : nullptr; }
+
+Vec3 PhysicsWorld::Gravity() const { return FromBullet(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+  impl_->world.setGravity(ToBullet(gravity));
+  for (const auto& b : impl_->bodies) impl_->ApplyDynamics(*b);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return;
+  auto& rows = impl_->collidesWith;
+  const auto a = static_cast<size_t>(layerA), b = static_cast<size_t>(layerB);
+  const uint32_t before = rows[a];
+  rows[a] = ignore ? rows[a] & ~(1u << layerB) : rows[a] | (1u << layerB);
+  rows[b] = ignore ? rows[b] & ~(1u << layerA) : rows[b] | (1u << layerA);
+  if (rows[a] != before) impl_->ReapplyLayerMatrix();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+  return (impl_->collidesWith[static_cast<size_t>(layerA)] & (1u << layerB)) == 0;
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                           RaycastHit& hit) const {
+  const float length = glm::length(direction);
+  if (!(length > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(length) || !std::isfinite(glm::length(origin))) {
+    return false;
+  }
+  // A surface exactly at maxDistance counts: Bullet only reports hits short of the ray's end.
+  const float distance = std::min(maxDistance, kMaximumRayLength) * (1.0f + 1e-6f) + 1e-6f;
+  const btVector3 from = ToBullet(origin);
+  const btVector3 to = ToBullet(origin + direction / length * distance);
+  RayCallback callback(layerMask, triggers);
+  impl_->world.rayTest(from, to, callback);
+  const ColliderEntry* entry = callback.Entry();
+  if (!entry) return false;
+  const float fraction = callback.m_closestHitFraction;
+  hit.point = FromBullet(from.lerp(to, fraction));
+  hit.normal = callback.Normal();
+  hit.distance = fraction * distance;
+  hit.collider = entry->collider;
+  return true;
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->SyncIn(); }
+
+void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
+  if (!(fixedDeltaTime > 0.0f)) return;
+  Impl& impl = *impl_;
+  impl.stepLength = fixedDeltaTime;
+  impl.SyncIn();
+  // Exactly one tick of exactly this length: the frame loop keeps the time accumulator.
+  impl.world.stepSimulation(fixedDeltaTime, 0);
+  for (const auto& b : impl.bodies) impl.SyncBodyOut(*b);
+  // Colliders that hang below moved bodies follow them before triggers are tested.
+  for (const auto& e : impl.colliders) impl.SyncPose(*e);
+  impl.FindTriggerContacts();
+  impl.triggers.Update(impl.touching);
+}
+
+size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::TriggerPairCount() const { return impl_->triggers.PairCount(); }
+
+// --- Registration ------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  if (collider.world_) return;
+  Impl& impl = *impl_;
+  auto entry = std::make_unique<ColliderEntry>();
+  entry->collider = &collider;
+  entry->id = impl.nextId++;
+  if (impl.nextId == 0) impl.nextId = 1;
+  collider.world_ = this;
+  collider.entry_ = static_cast<int32_t>(impl.colliders.size());
+  collider.simulationId_ = entry->id;
+  impl.colliders.push_back(std::move(entry));
+  impl.Place(*impl.colliders.back());
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  if (collider.world_ != this) return;
+  std::vector<TriggerTracker::Pair> pairs = impl_->triggers.Take(collider);
+  impl_->Drop(collider);
+  TriggerTracker::DeliverExits(pairs);
+}
+
+void PhysicsWorld::Forget(Collider& collider) {
+  if (collider.world_ != this) return;
+  impl_->triggers.Take(collider);
+  impl_->Drop(collider);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+  if (rb.world_) return;
+  Impl& impl = *impl_;
+  auto entry = std::make_unique<BodyEntry>();
+  BodyEntry& b = *entry;
+  b.rigidbody = &rb;
+  b.compound = std::make_unique<btCompoundShape>();
+  b.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, b.compound.get()));
+  b.body->setUserIndex(kBodyTag);
+  b.body->setUserPointer(&b);
+  b.body->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
+  const Transform& t = rb.GetTransform();
+  b.position = t.Position();
+  b.rotation = t.Rotation();
+  const btTransform pose = Pose(b.position, b.rotation);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  rb.world_ = this;
+  rb.entry_ = static_cast<int32_t>(impl.bodies.size());
+  impl.bodies.push_back(std::move(entry));
+  impl.Configure(b);
+  b.body->setLinearVelocity(ToBullet(rb.velocity) * b.body->getLinearFactor());
+  b.body->setAngularVelocity(ToBullet(rb.angularVelocity) * b.body->getAngularFactor());
+  b.velocity = rb.velocity;
+  b.angularVelocity = rb.angularVelocity;
+
+  // Colliders of this object and below now belong to (or hang from) this body.
+  std::vector<Collider*> below;
+  rb.GetGameObject().GetComponentsInChildren(below, true);
+  for (Collider* c : below) {
+    if (c->world_ == this) impl.Replace(impl.EntryOf(*c));
+  }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+  if (rb.world_ != this) return;
+  Impl& impl = *impl_;
+  std::vector<ColliderEntry*> affected;
+  for (const auto& e : impl.colliders) {
+    if (e->attached == impl.EntryOf(&rb)) affected.push_back(e.get());
+  }
+  Forget(rb);
+  // Each now stands alone or hangs from a body further up.
+  for (ColliderEntry* e : affected) impl.Replace(*e);
+}
+
+void PhysicsWorld::Forget(Rigidbody& rb) {
+  if (rb.world_ != this) return;
+  Impl& impl = *impl_;
+  const size_t index = static_cast<size_t>(rb.entry_);
+  BodyEntry& b = *impl.bodies[index];
+  if (b.inWorld) impl.world.removeRigidBody(b.body.get());
+  for (const auto& e : impl.colliders) {
+    if (e->attached != &b) continue;
+    e->attached = nullptr;
+    if (e->object) {
+      // It ignored collisions with this body; rebuilt without the pointer that is about to go.
+      impl.world.removeCollisionObject(e->object.get());
+      e->object.reset();
+      impl.AddStandalone(*e);
+    }
+  }
+  for (ColliderEntry* part : b.parts) {
+    part->host = nullptr;
+    impl.AddStandalone(*part);
+  }
+  if (index + 1 != impl.bodies.size()) {
+    impl.bodies[index] = std::move(impl.bodies.back());
+    impl.bodies[index]->rigidbody->entry_ = static_cast<int32_t>(index);
+  }
+  impl.bodies.pop_back();
+  rb.world_ = nullptr;
+  rb.entry_ = -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// PhysicsWorld: the physics simulation of the running World, an engine system. Colliders and
+// rigid bodies join it when they are enabled and leave when disabled or destroyed; game code
+// reaches it through PhysicsWorld::Current() or the Physics facade.
+//
+// One PhysicsStep (driven by the frame loop after the step's FixedUpdate hooks):
+//   1. bodies and colliders take up their component fields and their objects' transforms
+//      (layers, shapes, teleports, written velocities and forces);
+//   2. the simulation advances by exactly the given step (one tick; no interpolation);
+//   3. dynamic bodies write their pose to their transforms, and their velocities to their fields;
+//   4. trigger exits and enters of this step are delivered (see Collider.h).
+// Queries see colliders as the last step left them; colliders enabled since are included at the
+// pose they had when enabled. SyncTransforms() brings everything to the current transforms.
+//
+// Layers: each object has one of 32 layers. The layer collision matrix (all pairs collide by
+// default) decides which layers touch, for contacts and triggers alike; queries filter by their
+// own layer mask.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/math/Math.h"
+#include "engine/physics/QueryTriggers.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/runtime/EngineSystem.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld final : public EngineSystem {
+ public:
+  static constexpr float kMinimumMass = 1e-7f;
+  // Rays longer than this are cut to it, keeping hit distances precise to about a millimetre.
+  static constexpr float kMaximumRayLength = 10000.0f;
+
+  // Takes in the colliders and bodies already enabled in the running World, if there is one.
+  PhysicsWorld();
+  // Colliders and bodies still enabled drop out silently (no exits).
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The running World's physics; absent when there is no World or it has no PhysicsWorld.
+  static PhysicsWorld* Current();
+
+  // Metres per second squared; (0, -9.81, 0) by default.
+  Vec3 Gravity() const;
+  void SetGravity(Vec3 gravity);
+
+  // [Limit: layers 0..31] Symmetric; takes effect for contacts at the next step.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+  // The nearest collider along the ray within maxDistance (metres, inclusive), among the layers in
+  // layerMask (bit n = layer n). A ray starting inside a collider does not hit that collider.
+  // A zero direction, a non-positive distance or a non-finite input hits nothing. `direction`
+  // need not be unit length. On a miss `hit` is left unchanged.
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+               RaycastHit& hit) const;
+
+  // Moves every collider and body to its object's current transform without stepping.
+  void SyncTransforms();
+
+  void PhysicsStep(float fixedDeltaTime) override;
+
+  size_t ColliderCount() const;
+  size_t BodyCount() const;
+  // Collider pairs currently touching a trigger.
+  size_t TriggerPairCount() const;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  struct Impl;
+
+  // Called by the components' enable and disable hooks. Removing delivers trigger exits.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  // From destructors, when no disable hook ran: removes without any hook.
+  void Forget(Collider& collider);
+  void Forget(Rigidbody& body);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
+  t.field("mass", &Rigidbody::mass)
+      .field("drag", &Rigidbody::drag)
+      .field("angularDrag", &Rigidbody::angularDrag)
+      .field("useGravity", &Rigidbody::useGravity)
+      .field("isKinematic", &Rigidbody::isKinematic)
+      .field("constraints", &Rigidbody::constraints);
+}
+REGISTER_COMPONENT(Rigidbody);
+
+Rigidbody::~Rigidbody() {
+  if (world_) world_->Forget(*this);
+}
+
+void Rigidbody::OnEnable() {
+  if (PhysicsWorld* world = PhysicsWorld::Current()) world->AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+  if (world_) world_->RemoveBody(*this);
+}
+
+Vec3 Rigidbody::Position() const { return GetTransform().Position(); }
+Quat Rigidbody::Rotation() const { return GetTransform().Rotation(); }
+void Rigidbody::SetPosition(Vec3 position) { GetTransform().SetPosition(position); }
+void Rigidbody::SetRotation(Quat rotation) { GetTransform().SetRotation(rotation); }
+void Rigidbody::MovePosition(Vec3 position) { movePosition_ = position; }
+void Rigidbody::MoveRotation(Quat rotation) { moveRotation_ = rotation; }
+
+void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  if (isKinematic) return;
+  const float m = std::max(mass, PhysicsWorld::kMinimumMass);
+  switch (mode) {
+    case ForceMode::Force:
+      pendingForce_ += force;
+      break;
+    case ForceMode::Acceleration:
+      pendingForce_ += force * m;
+      break;
+    case ForceMode::Impulse:
+      velocity += force / m * FreePositionAxes(constraints);
+      break;
+    case ForceMode::VelocityChange:
+      velocity += force * FreePositionAxes(constraints);
+      break;
+  }
+  if (sleeping_) sleepRequest_ = SleepRequest::WakeUp;
+}
+
+void Rigidbody::Sleep() { sleepRequest_ = SleepRequest::Sleep; }
+void Rigidbody::WakeUp() { sleepRequest_ = SleepRequest::WakeUp; }
+
+}  // namespace engine

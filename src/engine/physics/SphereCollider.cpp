@@ -1,0 +1,24 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
+  t.base<Collider>().field("radius", &SphereCollider::radius);
+}
+REGISTER_COMPONENT(SphereCollider);
+
+Collider::Geometry SphereCollider::WorldGeometry() const {
+  const Vec3 scale = GetTransform().LossyScale();
+  Geometry g;
+  g.kind = ShapeKind::Sphere;
+  g.radius = std::abs(radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+  g.offset = center * scale;
+  return g;
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// SphereCollider: a sphere of `radius` metres centred on `center`. Under a non-uniform scale the
+// largest axis scales the radius.
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+
+  Geometry WorldGeometry() const override;
+  static void Reflect(TypeBuilder<SphereCollider>& t);
+};
+
+}  // namespace engine

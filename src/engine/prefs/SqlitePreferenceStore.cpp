@@ -1,0 +1,224 @@
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace engine {
+namespace {
+constexpr int kBusyTimeoutMs = 2000;
+
+// Resets a statement and drops its bindings when a call leaves, on every path.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+// sqlite3_bind_text with a null pointer binds SQL NULL, which an empty string_view may carry.
+int BindKey(sqlite3_stmt* statement, std::string_view key) {
+  const char* bytes = key.data() != nullptr ? key.data() : "";
+  return sqlite3_bind_text(statement, 1, bytes, static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+// Keys are outside input: show them printable in messages.
+std::string Quoted(std::string_view key) {
+  std::string out = "\"";
+  for (unsigned char c : key) {
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+bool IsDamaged(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+}  // namespace
+
+void SqlitePreferenceStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
+
+void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(const DataDirectory& directory)
+    : SqlitePreferenceStore(directory.File(kFileName)) {}
+
+// An absolute path also keeps SQLite from reading a name that starts with "file:" as a URI.
+SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file)
+    : file_(std::filesystem::absolute(file)) {
+  Open();
+  CheckReadable();
+  // An existing table must fit the statements before Configure writes anything to the file.
+  const bool existing = HasTable();
+  if (existing) PrepareStatements();
+  Configure();
+  if (!existing) PrepareStatements();
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+void SqlitePreferenceStore::Open() {
+  sqlite3* raw = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+  const int rc = sqlite3_open_v2(file_.c_str(), &raw, flags, nullptr);
+  db_.reset(raw);
+  if (rc != SQLITE_OK) {
+    const char* why = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    throw Error("preference store '" + file_.string() + "': cannot open: " + why);
+  }
+  sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+}
+
+// Read-only, so it runs before anything that could write to the file (switching to WAL writes
+// the header). quick_check reads every page: cheap for a store of a few keys.
+void SqlitePreferenceStore::CheckReadable() {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA quick_check(1)", -1, &raw, nullptr);
+  Statement check(raw);
+  std::string verdict;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(check.get());
+    if (rc == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(check.get(), 0);
+      verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+      rc = SQLITE_OK;
+    }
+  }
+  if (rc == SQLITE_OK && verdict == "ok") return;
+  std::string why = rc == SQLITE_OK ? verdict : sqlite3_errmsg(db_.get());
+  std::replace(why.begin(), why.end(), '\n', ' ');
+  if (rc == SQLITE_OK || IsDamaged(rc)) {
+    throw Error("preference store '" + file_.string() +
+                "': the file is damaged or is not a preference database (" + why +
+                "); it was left untouched");
+  }
+  throw Error("preference store '" + file_.string() + "': cannot read: " + why);
+}
+
+void SqlitePreferenceStore::Configure() {
+  // synchronous is per connection, so it is set on every open; the journal mode is kept in the
+  // file. STRICT keeps anything but integers out of `value`.
+  const char* sql =
+      "PRAGMA journal_mode = WAL;"
+      "PRAGMA synchronous = FULL;"
+      "CREATE TABLE IF NOT EXISTS prefs ("
+      "  key TEXT PRIMARY KEY NOT NULL,"
+      "  value INTEGER NOT NULL"
+      ") STRICT, WITHOUT ROWID;";
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return;
+  const std::string why = message != nullptr ? message : sqlite3_errstr(rc);
+  sqlite3_free(message);
+  throw Error("preference store '" + file_.string() + "': cannot set up: " + why);
+}
+
+bool SqlitePreferenceStore::HasTable() {
+  Statement query = Prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+  const int rc = sqlite3_step(query.get());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("cannot read the schema");
+  return rc == SQLITE_ROW;
+}
+
+void SqlitePreferenceStore::PrepareStatements() {
+  get_ = Prepare("SELECT value FROM prefs WHERE key = ?1");
+  set_ = Prepare(
+      "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+      "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+  delete_ = Prepare("DELETE FROM prefs WHERE key = ?1");
+  deleteAll_ = Prepare("DELETE FROM prefs");
+  keys_ = Prepare("SELECT key FROM prefs ORDER BY key");
+}
+
+// A failure here means the file holds a table named prefs of another shape.
+SqlitePreferenceStore::Statement SqlitePreferenceStore::Prepare(const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  const int rc =
+      sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) {
+    throw Error("preference store '" + file_.string() + "': not a preference database (" +
+                sqlite3_errmsg(db_.get()) + "); it was left untouched");
+  }
+  return statement;
+}
+
+void SqlitePreferenceStore::Fail(const std::string& what) const {
+  throw Error("preference store '" + file_.string() + "': " + what + ": " +
+              sqlite3_errmsg(db_.get()));
+}
+
+int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+  StatementUse use(get_.get());
+  if (BindKey(get_.get(), key) != SQLITE_OK) Fail("cannot read key " + Quoted(key));
+  const int rc = sqlite3_step(get_.get());
+  if (rc == SQLITE_DONE) return defaultValue;
+  if (rc != SQLITE_ROW) Fail("cannot read key " + Quoted(key));
+  const sqlite3_int64 value = sqlite3_column_int64(get_.get(), 0);
+  if (sqlite3_column_type(get_.get(), 0) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
+    throw Error("preference store '" + file_.string() + "': key " + Quoted(key) +
+                " holds a value that is not a 32-bit integer");
+  }
+  return static_cast<int>(value);
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+  StatementUse use(set_.get());
+  if (BindKey(set_.get(), key) != SQLITE_OK || sqlite3_bind_int(set_.get(), 2, value) != SQLITE_OK ||
+      sqlite3_step(set_.get()) != SQLITE_DONE) {
+    Fail("cannot write key " + Quoted(key));
+  }
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) const {
+  StatementUse use(get_.get());
+  if (BindKey(get_.get(), key) != SQLITE_OK) Fail("cannot read key " + Quoted(key));
+  const int rc = sqlite3_step(get_.get());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("cannot read key " + Quoted(key));
+  return rc == SQLITE_ROW;
+}
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+  StatementUse use(delete_.get());
+  if (BindKey(delete_.get(), key) != SQLITE_OK || sqlite3_step(delete_.get()) != SQLITE_DONE) {
+    Fail("cannot delete key " + Quoted(key));
+  }
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+  StatementUse use(deleteAll_.get());
+  if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE) Fail("cannot delete all keys");
+}
+
+std::vector<std::string> SqlitePreferenceStore::Keys() const {
+  StatementUse use(keys_.get());
+  std::vector<std::string> keys;
+  int rc;
+  while ((rc = sqlite3_step(keys_.get())) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keys_.get(), 0));
+    const int size = sqlite3_column_bytes(keys_.get(), 0);
+    keys.emplace_back(text != nullptr ? text : "", static_cast<size_t>(size));
+  }
+  if (rc != SQLITE_DONE) Fail("cannot list keys");
+  return keys;
+}
+
+}  // namespace engine

@@ -1,0 +1,260 @@
+#include "engine/reflect/EventList.h"
+
+#include <algorithm>
+
+namespace engine {
+
+EventList& EventList::operator=(const EventList& other) {
+  if (this != &other) {
+    calls_ = other.calls_;
+    listeners_.clear();
+  }
+  return *this;
+}
+
+void EventList::Invoke() {
+  // Counts taken up front: what is added during this pass waits for the next one. Entries are
+  // read by index because a call may add to (and reallocate) these vectors.
+  const size_t callCount = calls_.size();
+  const size_t listenerCount = listeners_.size();
+  ++invoking_;
+  for (size_t i = 0; i < callCount && i < calls_.size(); ++i) {
+    const PersistentCall& call = calls_[i];
+    if (Object* target = call.target.Get()) call.op->call(target, call.argument);
+  }
+  for (size_t i = 0; i < listenerCount && i < listeners_.size(); ++i) {
+    if (listeners_[i].removed) continue;
+    if (listeners_[i].owner.generation != 0 && !HandleTable::Alive(listeners_[i].owner)) continue;
+    // Copy: the listener may remove itself, and a later add may reallocate the vector.
+    auto call = listeners_[i].call;
+    call();
+  }
+  if (--invoking_ == 0 && needsCompact_) Compact();
+}
+
+ListenerId EventList::AddListener(std::function<void()> listener) {
+  Listener l;
+  l.id = nextId_++;
+  l.call = std::move(listener);
+  listeners_.push_back(std::move(l));
+  return ListenerId{listeners_.back().id};
+}
+
+void EventList::RemoveListener(ListenerId id) {
+  RemoveLastWhere([&](const Listener& l) { return l.id == id.value; });
+}
+
+void EventList::RemoveAllListeners() {
+  for (Listener& l : listeners_) l.removed = true;
+  needsCompact_ = !listeners_.empty();
+  if (invoking_ == 0 && needsCompact_) Compact();
+}
+
+void EventList::RemoveLastWhere(const std::function<bool(const Listener&)>& matches) {
+  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+    if (it->removed || !matches(*it)) continue;
+    it->removed = true;
+    needsCompact_ = true;
+    break;
+  }
+  if (invoking_ == 0 && needsCompact_) Compact();
+}
+
+void EventList::Compact() {
+  std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+  needsCompact_ = false;
+}
+
+size_t EventList::ListenerCount() const {
+  return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return !l.removed; }));
+}
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+struct ParsedCall {
+  const TypeInfo* type = nullptr;
+  const OpInfo* op = nullptr;
+  Argument argument;
+};
+
+// "Type.Operation" to the registered type and operation, or reports why not.
+bool ParseCallName(const ContentNode& node, LoadContext& ctx, ParsedCall& out) {
+  if (!node.IsScalar()) {
+    ctx.Error(node, "expected 'Type.Operation' for call");
+    return false;
+  }
+  const std::string& text = node.Scalar();
+  const size_t dot = text.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) {
+    ctx.Error(node, "expected 'Type.Operation' for call, found '" + text + "'");
+    return false;
+  }
+  const std::string typeName = text.substr(0, dot);
+  const std::string opName = text.substr(dot + 1);
+  out.type = TypeRegistry::Instance().Find(typeName);
+  if (!out.type) {
+    ctx.Error(node, "unknown component type '" + typeName + "'");
+    return false;
+  }
+  out.op = out.type->FindOp(opName);
+  if (!out.op) {
+    ctx.Error(node, typeName + " has no operation '" + opName + "'");
+    return false;
+  }
+  return true;
+}
+
+// Whether a constant argument in content can be passed as `kind`.
+bool Accepts(ArgKind kind, const ContentNode& arg) {
+  switch (kind) {
+    case ArgKind::Bool: return arg.AsBool().has_value();
+    case ArgKind::Int: return arg.AsInt().has_value();
+    case ArgKind::Float: return arg.AsNumber().has_value();
+    case ArgKind::String:
+    case ArgKind::Object: return arg.IsScalar();
+    case ArgKind::None: return false;
+  }
+  return false;
+}
+
+// Among overloads of one name, the one the content's argument selects: without an argument the
+// one that takes none; with one, the first kind (bool, int, float, string, object) that takes it.
+const OpInfo* ChooseOverload(const TypeInfo& type, const OpInfo& named, const ContentNode* arg) {
+  if (!arg) {
+    const OpInfo* none = type.FindOp(named.name, ArgKind::None);
+    return none ? none : &named;
+  }
+  for (ArgKind kind : {ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::String, ArgKind::Object}) {
+    const OpInfo* candidate = type.FindOp(named.name, kind);
+    if (candidate && Accepts(kind, *arg)) return candidate;
+  }
+  for (const OpInfo& o : type.Ops()) {
+    if (o.name == named.name && o.arg != ArgKind::None) return &o;  // reported as a mismatch
+  }
+  return &named;
+}
+
+// Reads the constant argument for the operation's parameter kind (object arguments are resolved
+// later). Reports a missing, surplus or mistyped argument.
+bool ReadArgument(const ContentNode* arg, const ContentNode& call, const OpInfo& op, LoadContext& ctx,
+                  Argument& out) {
+  out.kind = op.arg;
+  if (op.arg == ArgKind::None) {
+    if (arg) ctx.Error(*arg, "operation '" + op.name + "' takes no argument");
+    return !arg;
+  }
+  if (!arg) {
+    ctx.Error(call, "operation '" + op.name + "' needs an argument of type " + op.argTypeName);
+    return false;
+  }
+  auto mismatch = [&] {
+    ctx.Error(*arg, "argument of operation '" + op.name + "' must be " + op.argTypeName + ", found " +
+                        (arg->IsScalar() ? "'" + arg->Scalar() + "'" : std::string(arg->KindName())));
+    return false;
+  };
+  switch (op.arg) {
+    case ArgKind::Bool:
+      if (auto v = arg->AsBool()) {
+        out.boolValue = *v;
+        return true;
+      }
+      return mismatch();
+    case ArgKind::Int:
+      if (auto v = arg->AsInt(); v && *v >= INT32_MIN && *v <= INT32_MAX) {
+        out.intValue = static_cast<int>(*v);
+        return true;
+      }
+      return mismatch();
+    case ArgKind::Float:
+      if (auto v = arg->AsNumber()) {
+        out.floatValue = static_cast<float>(*v);
+        return true;
+      }
+      return mismatch();
+    case ArgKind::String:
+      if (arg->IsScalar()) {
+        out.stringValue = arg->Scalar();
+        return true;
+      }
+      return mismatch();
+    case ArgKind::Object:
+      if (arg->IsScalar()) return true;
+      return mismatch();
+    case ArgKind::None: break;
+  }
+  return false;
+}
+
+}  // namespace
+
+void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadContext& ctx) {
+  if (n.IsNull()) return;
+  if (!n.IsSequence()) {
+    detail::ReportType(n, ctx, "an event list (a list of {target, call, arg})");
+    return;
+  }
+  for (size_t i = 0; i < n.Items().size(); ++i) {
+    const ContentNode& item = n.Items()[i];
+    FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+    if (!item.IsMap()) {
+      detail::ReportType(item, ctx, "a call ({target, call, arg})");
+      continue;
+    }
+    for (const auto& [key, value] : item.Entries()) {
+      if (key != "target" && key != "call" && key != "arg") ctx.Error(value, "unknown key '" + key + "' in a call");
+    }
+    const ContentNode* target = item.Find("target");
+    const ContentNode* call = item.Find("call");
+    if (!target || !target->IsScalar()) {
+      ctx.Error(item, "a call needs a target object path");
+      continue;
+    }
+    if (!call) {
+      ctx.Error(item, "a call needs 'call: Type.Operation'");
+      continue;
+    }
+    ParsedCall parsed;
+    if (!ParseCallName(*call, ctx, parsed)) continue;
+    const ContentNode* arg = item.Find("arg");
+    parsed.op = ChooseOverload(*parsed.type, *parsed.op, arg);
+    if (!ReadArgument(arg, item, *parsed.op, ctx, parsed.argument)) continue;
+    const ContentNode argNode = arg ? *arg : ContentNode();
+    ctx.ResolveLater([&out, parsed, targetNode = *target, argNode](LoadContext& c) mutable {
+      GameObject* object = c.ResolveObject(targetNode, targetNode.Scalar());
+      if (!object) return;
+      Object* receiver = parsed.type->TargetOn(*object);
+      if (!receiver) {
+        c.Error(targetNode, "object '" + targetNode.Scalar() + "' has no " + parsed.type->Name());
+        return;
+      }
+      if (parsed.op->arg == ArgKind::Object) {
+        GameObject* argObject = c.ResolveObject(argNode, argNode.Scalar());
+        if (!argObject) return;
+        Object* value = parsed.op->resolveArg(*argObject);
+        if (!value) {
+          c.Error(argNode, "object '" + argNode.Scalar() + "' has no " + parsed.op->argTypeName);
+          return;
+        }
+        parsed.argument.objectValue = Ref<Object>(value);
+      }
+      out.AddPersistentCall(PersistentCall{Ref<Object>(receiver), parsed.type, parsed.op, parsed.argument});
+    });
+  }
+}
+
+ContentNode FieldCodec<EventList>::Write(const EventList& v) {
+  ContentNode list = ContentNode::MakeSequence({});
+  for (const PersistentCall& call : v.PersistentCalls()) {
+    ContentNode item = ContentNode::MakeMap({});
+    Object* target = call.target.Get();
+    item.Set("target", target ? ContentNode::MakeScalar(target->Describe(), true, {}) : ContentNode());
+    item.Set("call", ContentNode::MakeScalar(call.type->Name() + "." + call.op->name, false, {}));
+    list.Append(std::move(item));
+  }
+  return list;
+}
+
+}  // namespace engine

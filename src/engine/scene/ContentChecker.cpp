@@ -1,0 +1,88 @@
+#include "engine/scene/ContentChecker.h"
+
+#include <algorithm>
+
+#include "engine/content/ContentReader.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/scene/AssetStore.h"
+#include "engine/scene/GameSettings.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+namespace {
+
+void Collect(ContentReport& report, const std::filesystem::path& root, std::vector<ContentDiagnostic> problems) {
+  for (ContentDiagnostic& d : problems) {
+    d.file = (root / d.file).generic_string();
+    report.problems.push_back(std::move(d));
+  }
+}
+
+std::vector<std::filesystem::path> YamlFiles(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::end(it);
+       it.increment(ec)) {
+    if (it->is_regular_file() && it->path().extension() == ".yaml") files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+ContentReport CheckContent(const std::filesystem::path& contentRoot) {
+  ContentReport report;
+  Time time;
+  SceneGraph graph(time);
+  AssetStore assets(contentRoot);
+  SceneLoader loader(graph, assets);
+
+  std::vector<std::string> sceneNames;
+  for (const auto& file : YamlFiles(assets.ScenesDirectory())) sceneNames.push_back(file.stem().string());
+
+  try {
+    const GameSettings settings = GameSettings::Read(assets);
+    settings.Apply();
+    const bool known = std::any_of(sceneNames.begin(), sceneNames.end(), [&](const std::string& n) {
+      return std::equal(n.begin(), n.end(), settings.firstScene.begin(), settings.firstScene.end(),
+                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+    });
+    if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene '" + settings.firstScene + "' is not in scenes/"}});
+  } catch (const ContentError& e) {
+    Collect(report, contentRoot, e.Diagnostics());
+  }
+
+  for (const auto& file : YamlFiles(assets.ScenesDirectory())) {
+    ++report.scenes;
+    const std::string display = "scenes/" + file.filename().string();
+    try {
+      const ContentNode content = ContentReader::ReadFile(file, display);
+      Scene& scene = graph.CreateScene(file.stem().string());
+      graph.BeginBatch();
+      Collect(report, contentRoot, loader.Build(content, scene));
+      graph.AbortBatch();
+      graph.UnloadScene(scene);
+    } catch (const ContentError& e) {
+      Collect(report, contentRoot, e.Diagnostics());
+    }
+  }
+
+  const std::filesystem::path assetsDir = assets.AssetsDirectory();
+  for (const auto& file : YamlFiles(assetsDir)) {
+    ++report.assets;
+    const std::string relative = std::filesystem::relative(file, assetsDir).generic_string();
+    if (relative.rfind("prefabs/", 0) == 0) {
+      Collect(report, contentRoot, loader.CheckPrefab(relative));
+    } else {
+      try {
+        assets.Read(relative);
+      } catch (const ContentError& e) {
+        Collect(report, contentRoot, e.Diagnostics());
+      }
+    }
+  }
+  return report;
+}
+
+}  // namespace engine

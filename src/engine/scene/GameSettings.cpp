@@ -1,0 +1,50 @@
+#include "engine/scene/GameSettings.h"
+
+#include "engine/content/ContentReader.h"
+#include "engine/core/Layers.h"
+#include "engine/scene/AssetStore.h"
+
+namespace engine {
+
+GameSettings GameSettings::Read(const AssetStore& assets) {
+  const ContentNode root = ContentReader::ReadFile(assets.ContentRoot() / "game.yaml", "game.yaml");
+  std::vector<ContentDiagnostic> problems;
+  GameSettings settings;
+  if (!root.IsMap()) throw ContentError({root.Problem("expected a map with firstScene and layers")});
+  for (const auto& [key, value] : root.Entries()) {
+    if (key == "firstScene") {
+      if (value.IsScalar() && !value.Scalar().empty()) {
+        settings.firstScene = value.Scalar();
+      } else {
+        problems.push_back(value.Problem("firstScene: expected a scene name"));
+      }
+    } else if (key == "layers") {
+      if (!value.IsMap()) {
+        problems.push_back(value.Problem("layers: expected {number: name}"));
+        continue;
+      }
+      for (const auto& [number, name] : value.Entries()) {
+        const ContentNode numberNode = ContentNode::MakeScalar(number, false, name.Position());
+        const auto layer = numberNode.AsInt();
+        if (!layer || *layer < 8 || *layer > 31) {
+          problems.push_back(name.Problem("layers: '" + number + "' is not a project layer number (8..31)"));
+        } else if (!name.IsScalar() || name.Scalar().empty()) {
+          problems.push_back(name.Problem("layers: expected a name for layer " + number));
+        } else {
+          settings.layers[static_cast<int>(*layer)] = name.Scalar();
+        }
+      }
+    } else {
+      problems.push_back(value.Problem("unknown key '" + key + "' (expected firstScene, layers)"));
+    }
+  }
+  if (settings.firstScene.empty() && problems.empty()) problems.push_back(root.Problem("firstScene is missing"));
+  if (!problems.empty()) throw ContentError(std::move(problems));
+  return settings;
+}
+
+void GameSettings::Apply() const {
+  for (const auto& [layer, name] : layers) Layers::Define(layer, name);
+}
+
+}  // namespace engine

@@ -1,0 +1,458 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <initializer_list>
+#include <unordered_map>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/reflect/Reflection.h"
+#include "engine/scene/AssetStore.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxPrefabDepth = 16;
+
+// What object paths are relative to: the scene's roots, or a prefab instance's root.
+struct PathBase {
+  GameObject* root = nullptr;  // absent: the scene's roots
+  std::string rootName;        // the prefab root's name in its file
+  bool rootPending = false;    // the next object built is the prefab root
+};
+
+class Session final : public LoadContext {
+ public:
+  Session(SceneGraph& graph, AssetStore& assets, Scene& scene) : graph_(graph), assets_(assets), scene_(scene) {}
+
+  GameObject* BuildObject(const ContentNode& node, Transform* parent, PathBase base, int depth);
+  GameObject* BuildPrefab(const ContentNode& where, std::string_view path, Transform* parent, int depth);
+  void RunDeferred();
+  std::vector<ContentDiagnostic>& Diagnostics() { return diagnostics_; }
+
+  void Error(const ContentNode& where, std::string message) override {
+    diagnostics_.push_back(where.Problem(Prefix() + message));
+  }
+  void ResolveLater(std::function<void(LoadContext&)> resolve) override {
+    deferred_.push_back({where_, fields_, std::move(resolve)});
+  }
+  GameObject* ResolveObject(const ContentNode& where, std::string_view path) override;
+  AssetStore* Assets() override { return &assets_; }
+
+ private:
+  struct Where {
+    GameObject* object = nullptr;
+    PathBase base;
+    std::string component;
+  };
+  struct Deferred {
+    Where where;
+    std::vector<std::string> fields;
+    std::function<void(LoadContext&)> resolve;
+  };
+
+  std::string Prefix() const;
+  bool CheckKeys(const ContentNode& node, std::initializer_list<std::string_view> allowed);
+  void ApplyObjectKeys(GameObject& object, const ContentNode& node, const PathBase& base, int depth);
+  void ReadTransform(GameObject& object, const ContentNode& node);
+  void ReadLayer(GameObject& object, const ContentNode& node);
+  void AddComponent(GameObject& object, const ContentNode& item);
+  void ReadComponentFields(Component& component, const TypeInfo& type, const ContentNode& fields);
+  void ApplyOverrides(GameObject& root, const ContentNode& overrides);
+  // Children of `parent` (the scene's roots when absent) by name, built on first use: references
+  // resolve after every object exists, and a big scene must not scan siblings once per reference.
+  using NameIndex = std::unordered_multimap<std::string_view, GameObject*>;
+  const NameIndex& ChildrenOf(GameObject* parent);
+  GameObject* FindChild(const ContentNode& where, GameObject* parent, std::string_view name, std::string_view path);
+
+  SceneGraph& graph_;
+  AssetStore& assets_;
+  Scene& scene_;
+  Where where_;
+  std::vector<Deferred> deferred_;
+  std::vector<ContentDiagnostic> diagnostics_;
+  std::unordered_map<const GameObject*, NameIndex> childIndex_;
+};
+
+std::string Session::Prefix() const {
+  std::string prefix;
+  if (where_.object) prefix = where_.object->Path() + ": ";
+  if (!where_.component.empty()) {
+    prefix += where_.component;
+    const std::string fields = FieldPath();
+    if (!fields.empty()) prefix += "." + fields;
+    prefix += ": ";
+  } else if (!fields_.empty()) {
+    prefix += FieldPath() + ": ";
+  }
+  return prefix;
+}
+
+bool Session::CheckKeys(const ContentNode& node, std::initializer_list<std::string_view> allowed) {
+  bool ok = true;
+  for (const auto& [key, value] : node.Entries()) {
+    bool known = false;
+    for (std::string_view a : allowed) known = known || key == a;
+    if (!known) {
+      std::string list;
+      for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+      Error(value, "unknown key '" + key + "' (expected one of: " + list + ")");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, PathBase base, int depth) {
+  where_ = Where{parent ? &parent->GetGameObject() : nullptr, base, {}};
+  if (!node.IsMap()) {
+    Error(node, "expected an object (a map with at least a name), found " + std::string(node.KindName()));
+    return nullptr;
+  }
+  if (const ContentNode* prefab = node.Find("prefab")) {
+    if (!prefab->IsScalar()) {
+      Error(*prefab, "expected an asset path for prefab");
+      return nullptr;
+    }
+    GameObject* root = BuildPrefab(*prefab, prefab->Scalar(), parent, depth);
+    if (!root) return nullptr;
+    where_ = Where{root, base, {}};
+    CheckKeys(node, {"prefab", "name", "tag", "layer", "active", "transform", "components", "children", "overrides"});
+    // The instance's own keys are written in the enclosing file and use its paths.
+    ApplyObjectKeys(*root, node, base, depth);
+    if (const ContentNode* overrides = node.Find("overrides")) {
+      where_ = Where{root, base, {}};
+      ApplyOverrides(*root, *overrides);
+    }
+    return root;
+  }
+  const ContentNode* name = node.Find("name");
+  if (!name || !name->IsScalar() || name->Scalar().empty()) {
+    Error(name ? *name : node, "an object needs a name");
+    return nullptr;
+  }
+  if (name->Scalar().find('/') != std::string::npos) {
+    Error(*name, "object name '" + name->Scalar() + "' contains '/', which separates object paths");
+    return nullptr;
+  }
+  GameObject& object = parent ? graph_.CreateObject(name->Scalar(), parent) : graph_.CreateObject(name->Scalar(), scene_);
+  if (base.rootPending) base = PathBase{&object, name->Scalar(), false};
+  where_ = Where{&object, base, {}};
+  CheckKeys(node, {"name", "tag", "layer", "active", "transform", "components", "children"});
+  ApplyObjectKeys(object, node, base, depth);
+  return &object;
+}
+
+GameObject* Session::BuildPrefab(const ContentNode& where, std::string_view path, Transform* parent, int depth) {
+  if (depth >= kMaxPrefabDepth) {
+    Error(where, "prefabs nest more than " + std::to_string(kMaxPrefabDepth) + " deep (does '" + std::string(path) +
+                     "' contain itself?)");
+    return nullptr;
+  }
+  const ContentNode* prefab = nullptr;
+  try {
+    prefab = &assets_.Read(path);
+  } catch (const ContentError& e) {
+    for (const ContentDiagnostic& d : e.Diagnostics()) {
+      if (d.line == 0) {
+        Error(where, "prefab '" + std::string(path) + "': " + d.message);
+      } else {
+        diagnostics_.push_back(d);
+      }
+    }
+    return nullptr;
+  }
+  const ContentNode* rootName = prefab->IsMap() ? prefab->Find("name") : nullptr;
+  PathBase base{nullptr, rootName && rootName->IsScalar() ? rootName->Scalar() : std::string(), true};
+  return BuildObject(*prefab, parent, base, depth + 1);
+}
+
+void Session::ApplyObjectKeys(GameObject& object, const ContentNode& node, const PathBase& base, int depth) {
+  where_ = Where{&object, base, {}};
+  if (const ContentNode* name = node.Find("name")) {
+    if (name->IsScalar() && name->Scalar().find('/') != std::string::npos) {
+      Error(*name, "object name '" + name->Scalar() + "' contains '/', which separates object paths");
+    } else if (name->IsScalar() && !name->Scalar().empty()) {
+      object.SetName(name->Scalar());
+    }
+  }
+  if (const ContentNode* tag = node.Find("tag")) {
+    if (tag->IsScalar() && !tag->Scalar().empty()) {
+      object.SetTag(tag->Scalar());
+    } else {
+      Error(*tag, "expected a tag name");
+    }
+  }
+  if (const ContentNode* layer = node.Find("layer")) ReadLayer(object, *layer);
+  if (const ContentNode* active = node.Find("active")) {
+    if (auto v = active->AsBool()) {
+      object.SetActive(*v);
+    } else {
+      Error(*active, "expected true or false for active");
+    }
+  }
+  if (const ContentNode* transform = node.Find("transform")) ReadTransform(object, *transform);
+  if (const ContentNode* components = node.Find("components")) {
+    if (!components->IsSequence()) {
+      Error(*components, "expected a list of components (- Type: {fields})");
+    } else {
+      for (const ContentNode& item : components->Items()) AddComponent(object, item);
+    }
+  }
+  if (const ContentNode* children = node.Find("children")) {
+    if (!children->IsSequence()) {
+      Error(*children, "expected a list of child objects");
+    } else {
+      for (const ContentNode& child : children->Items()) {
+        BuildObject(child, &object.GetTransform(), base, depth);
+        where_ = Where{&object, base, {}};
+      }
+    }
+  }
+}
+
+void Session::ReadLayer(GameObject& object, const ContentNode& node) {
+  if (auto index = node.AsInt()) {
+    if (*index >= 0 && *index <= 31) {
+      object.SetLayer(static_cast<int>(*index));
+      return;
+    }
+  } else if (node.IsScalar()) {
+    const int layer = Layers::NameToLayer(node.Scalar());
+    if (layer >= 0) {
+      object.SetLayer(layer);
+      return;
+    }
+    Error(node, "unknown layer '" + node.Scalar() + "'");
+    return;
+  }
+  Error(node, "expected a layer name or a number 0..31");
+}
+
+void Session::ReadTransform(GameObject& object, const ContentNode& node) {
+  where_.component = "transform";
+  if (!node.IsMap()) {
+    Error(node, "expected {position, rotation, scale}");
+  } else {
+    CheckKeys(node, {"position", "rotation", "scale"});
+    Transform& t = object.GetTransform();
+    Vec3 position = t.LocalPosition(), scale = t.LocalScale();
+    Quat rotation = t.LocalRotation();
+    if (const ContentNode* p = node.Find("position")) {
+      FieldScope scope(*this, "position");
+      FieldCodec<Vec3>::Read(*p, position, *this);
+    }
+    if (const ContentNode* r = node.Find("rotation")) {
+      FieldScope scope(*this, "rotation");
+      FieldCodec<Quat>::Read(*r, rotation, *this);
+    }
+    if (const ContentNode* s = node.Find("scale")) {
+      FieldScope scope(*this, "scale");
+      FieldCodec<Vec3>::Read(*s, scale, *this);
+    }
+    t.SetLocalPosition(position);
+    t.SetLocalRotation(rotation);
+    t.SetLocalScale(scale);
+  }
+  where_.component.clear();
+}
+
+void Session::AddComponent(GameObject& object, const ContentNode& item) {
+  if (!item.IsMap() || item.Entries().size() != 1) {
+    Error(item, "expected a component as '- Type: {fields}'");
+    return;
+  }
+  const auto& [typeName, fields] = item.Entries().front();
+  const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+  if (!type || !type->IsComponent()) {
+    Error(item, "unknown component type '" + typeName + "'");
+    return;
+  }
+  Component& component = object.AddComponent(type->Create(), type->Name());
+  ReadComponentFields(component, *type, fields);
+}
+
+void Session::ReadComponentFields(Component& component, const TypeInfo& type, const ContentNode& fields) {
+  where_.component = type.Name();
+  if (fields.IsMap()) {
+    Object* self = &component;
+    for (const auto& [key, value] : fields.Entries()) {
+      if (key == "enabled") {
+        if (auto v = value.AsBool()) {
+          component.SetEnabled(*v);
+        } else {
+          Error(value, "expected true or false for enabled");
+        }
+        continue;
+      }
+      const FieldInfo* field = type.FindField(key);
+      if (!field) {
+        Error(value, "unknown field '" + key + "'");
+        continue;
+      }
+      FieldScope scope(*this, key);
+      field->read(self, value, *this);
+    }
+  } else if (!fields.IsNull()) {
+    Error(fields, "expected the fields of " + type.Name() + " as a map");
+  }
+  where_.component.clear();
+}
+
+void Session::ApplyOverrides(GameObject& root, const ContentNode& overrides) {
+  if (!overrides.IsMap()) {
+    Error(overrides, "expected overrides as {object path: {Type: {fields}}}");
+    return;
+  }
+  for (const auto& [path, components] : overrides.Entries()) {
+    Transform* t = path == "." ? &root.GetTransform() : root.GetTransform().Find(path);
+    if (!t) {
+      Error(components, "the prefab has no object '" + path + "' to override");
+      continue;
+    }
+    GameObject& target = t->GetGameObject();
+    where_.object = &target;
+    if (!components.IsMap()) {
+      Error(components, "expected {Type: {fields}} for the overrides of '" + path + "'");
+      continue;
+    }
+    for (const auto& [typeName, fields] : components.Entries()) {
+      const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+      Object* existing = type && type->IsComponent() ? type->TargetOn(target) : nullptr;
+      if (!existing) {
+        Error(fields, "object '" + path + "' has no component '" + typeName + "' to override");
+        continue;
+      }
+      ReadComponentFields(*static_cast<Component*>(existing), *type, fields);
+    }
+  }
+}
+
+const Session::NameIndex& Session::ChildrenOf(GameObject* parent) {
+  auto [it, inserted] = childIndex_.try_emplace(parent);
+  if (inserted) {
+    if (parent) {
+      for (Transform* t : parent->GetTransform().Children()) it->second.emplace(t->GetGameObject().Name(), &t->GetGameObject());
+    } else {
+      for (GameObject* root : scene_.Roots()) it->second.emplace(root->Name(), root);
+    }
+  }
+  return it->second;
+}
+
+GameObject* Session::FindChild(const ContentNode& where, GameObject* parent, std::string_view name,
+                               std::string_view path) {
+  const NameIndex& index = ChildrenOf(parent);
+  const size_t count = index.count(name);
+  if (count == 0) {
+    Error(where, "no object at path '" + std::string(path) + "' (nothing named '" + std::string(name) + "')");
+    return nullptr;
+  }
+  if (count > 1) {
+    Error(where, "path '" + std::string(path) + "' is ambiguous: " + std::to_string(count) + " objects are named '" +
+                     std::string(name) + "'");
+    return nullptr;
+  }
+  return index.find(name)->second;
+}
+
+GameObject* Session::ResolveObject(const ContentNode& where, std::string_view path) {
+  if (path == ".") return where_.object;
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t slash = path.find('/', start);
+    parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  for (std::string_view p : parts) {
+    if (p.empty()) {
+      Error(where, "object path '" + std::string(path) + "' has an empty part");
+      return nullptr;
+    }
+  }
+  GameObject* current = nullptr;
+  const PathBase& base = where_.base;
+  if (base.root) {
+    if (parts.front() != base.rootName) {
+      Error(where, "path '" + std::string(path) + "' must start at the prefab root '" + base.rootName + "'");
+      return nullptr;
+    }
+    current = base.root;
+  } else {
+    current = FindChild(where, nullptr, parts.front(), path);
+  }
+  for (size_t i = 1; current && i < parts.size(); ++i) current = FindChild(where, current, parts[i], path);
+  return current;
+}
+
+void Session::RunDeferred() {
+  for (Deferred& d : deferred_) {
+    where_ = d.where;
+    fields_ = d.fields;
+    d.resolve(*this);
+  }
+  deferred_.clear();
+  childIndex_.clear();
+  fields_.clear();
+  where_ = Where{};
+}
+
+}  // namespace
+
+std::vector<ContentDiagnostic> SceneLoader::Build(const ContentNode& sceneFile, Scene& scene) {
+  Session session(graph_, assets_, scene);
+  if (!sceneFile.IsMap()) {
+    session.Error(sceneFile, "a scene file is a map with 'objects: [...]'");
+    return std::move(session.Diagnostics());
+  }
+  for (const auto& [key, value] : sceneFile.Entries()) {
+    if (key != "objects") session.Error(value, "unknown key '" + key + "' (a scene file has 'objects')");
+  }
+  if (const ContentNode* objects = sceneFile.Find("objects")) {
+    if (!objects->IsSequence()) {
+      session.Error(*objects, "expected a list of objects");
+    } else {
+      for (const ContentNode& item : objects->Items()) session.BuildObject(item, nullptr, PathBase{}, 0);
+    }
+  }
+  session.RunDeferred();
+  return std::move(session.Diagnostics());
+}
+
+GameObject* SceneLoader::BuildPrefabInBatch(std::string_view prefabPath, Transform* parent,
+                                            std::vector<ContentDiagnostic>& problems) {
+  Scene& scene = parent ? parent->GetGameObject().GetScene() : graph_.ActiveScene();
+  Session session(graph_, assets_, scene);
+  const ContentNode where = ContentNode::MakeScalar(std::string(prefabPath), false, {});
+  GameObject* root = session.BuildPrefab(where, prefabPath, parent, 0);
+  session.RunDeferred();
+  problems = std::move(session.Diagnostics());
+  return root;
+}
+
+GameObject* SceneLoader::Instantiate(std::string_view prefabPath, Transform* parent) {
+  std::vector<ContentDiagnostic> problems;
+  graph_.BeginBatch();
+  GameObject* root = BuildPrefabInBatch(prefabPath, parent, problems);
+  if (!problems.empty() || !root) {
+    graph_.AbortBatch();
+    std::string text = "Cannot instantiate prefab '" + std::string(prefabPath) + "':";
+    for (const ContentDiagnostic& d : problems) text += "\n  " + d.ToString();
+    Log::Error(text);
+    return nullptr;
+  }
+  Ref<GameObject> ref(root);
+  graph_.CommitBatch();
+  return ref.Get();
+}
+
+std::vector<ContentDiagnostic> SceneLoader::CheckPrefab(std::string_view prefabPath) {
+  std::vector<ContentDiagnostic> problems;
+  graph_.BeginBatch();
+  BuildPrefabInBatch(prefabPath, nullptr, problems);
+  graph_.AbortBatch();
+  return problems;
+}
+
+}  // namespace engine

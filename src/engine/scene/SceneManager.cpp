@@ -1,0 +1,162 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/content/ContentReader.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/scene/AssetStore.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+namespace {
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+}  // namespace
+
+SceneManager::SceneManager(SceneGraph& graph, AssetStore& assets, SceneLoader& loader)
+    : graph_(graph), assets_(assets), loader_(loader) {
+  Rescan();
+}
+
+void SceneManager::Rescan() const {
+  files_.clear();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(assets_.ScenesDirectory(), ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".yaml") {
+      files_[Lower(entry.path().stem().string())] = entry.path();
+    }
+  }
+}
+
+std::vector<std::string> SceneManager::SceneNames() const {
+  Rescan();
+  std::vector<std::string> names;
+  for (const auto& [key, path] : files_) names.push_back(path.stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string SceneManager::CanonicalName(std::string_view name) const {
+  auto it = files_.find(Lower(name));
+  if (it == files_.end()) {
+    Rescan();  // a scene file may have been added since
+    it = files_.find(Lower(name));
+  }
+  return it == files_.end() ? std::string() : it->second.stem().string();
+}
+
+bool SceneManager::HasScene(std::string_view name) const { return !CanonicalName(name).empty(); }
+
+bool SceneManager::LoadScene(std::string_view name, LoadMode mode) {
+  if (!HasScene(name)) {
+    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded: there is no such scene in content/scenes");
+    return false;
+  }
+  pending_.push_back({std::string(name), mode, nullptr});
+  return true;
+}
+
+AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode) {
+  auto state = std::make_shared<AsyncOperation::State>();
+  if (!HasScene(name)) {
+    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded: there is no such scene in content/scenes");
+    state->done = true;
+    state->failed = true;
+    state->progress = 1.0f;
+    return AsyncOperation(state);
+  }
+  pending_.push_back({std::string(name), mode, state});
+  return AsyncOperation(state);
+}
+
+Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
+  const std::string canonical = CanonicalName(name);
+  if (canonical.empty()) throw ContentError({{"content/scenes", 0, "no scene named '" + std::string(name) + "'"}});
+  const ContentNode& content = Parsed(files_.at(Lower(name)));
+
+  Scene& scene = graph_.CreateScene(canonical);
+  graph_.BeginBatch();
+  std::vector<ContentDiagnostic> problems = loader_.Build(content, scene);
+  if (!problems.empty()) {
+    graph_.AbortBatch();
+    graph_.UnloadScene(scene);
+    throw ContentError(std::move(problems));
+  }
+  if (mode == LoadMode::Single) {
+    for (Scene* old : graph_.LoadedScenes()) {
+      if (old != &scene) graph_.UnloadScene(*old);
+    }
+    graph_.SetActiveScene(scene);
+  }
+  graph_.CommitBatch();
+  for (const auto& listener : loaded_) listener(scene, mode);
+  return scene;
+}
+
+const ContentNode& SceneManager::Parsed(const std::filesystem::path& file) {
+  // The gameplay scene is reloaded for every level; parsing YAML is most of a load's cost.
+  std::error_code ec;
+  const auto stamp = std::filesystem::last_write_time(file, ec);
+  const auto size = std::filesystem::file_size(file, ec);
+  auto it = parsed_.find(file);
+  if (it != parsed_.end() && it->second.stamp == stamp && it->second.size == size) return it->second.content;
+  ParsedScene entry{stamp, size, ContentReader::ReadFile(file, "scenes/" + file.filename().string())};
+  return parsed_.insert_or_assign(file, std::move(entry)).first->second.content;
+}
+
+bool SceneManager::UnloadScene(std::string_view name) {
+  Scene* scene = graph_.FindScene(name);
+  if (!scene) return false;
+  graph_.UnloadScene(*scene);
+  return true;
+}
+
+bool SceneManager::SetActiveScene(std::string_view name) {
+  Scene* scene = graph_.FindScene(name);
+  if (!scene) return false;
+  graph_.SetActiveScene(*scene);
+  return true;
+}
+
+Scene& SceneManager::ActiveScene() const { return graph_.ActiveScene(); }
+
+void SceneManager::AdvanceBackgroundLoads() {
+  for (Pending& p : pending_) {
+    if (p.state && p.state->progress < 0.9f) p.state->progress = std::min(0.9f, p.state->progress + kProgressPerFrame);
+  }
+}
+
+bool SceneManager::Perform(const Pending& pending) {
+  try {
+    LoadSceneNow(pending.name, pending.mode);
+    return true;
+  } catch (const ContentError& e) {
+    Log::Error("Scene '" + pending.name + "' couldn't be loaded:\n" + e.what());
+    return false;
+  }
+}
+
+void SceneManager::ApplyPendingLoads() {
+  // Loads run their scenes' hooks, which may request more loads: those wait for the next frame.
+  std::vector<Pending> due;
+  std::erase_if(pending_, [&](Pending& p) {
+    const bool ready = !p.state || (p.state->progress >= 0.9f && p.state->allowActivation);
+    if (ready) due.push_back(std::move(p));
+    return ready;
+  });
+  for (const Pending& p : due) {
+    const bool ok = Perform(p);
+    if (p.state) {
+      p.state->done = true;
+      p.state->failed = !ok;
+      p.state->progress = 1.0f;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// What the game asks of the device: opening addresses, identity, screen, network, keep-awake,
+// garbage collection. Headless, the requests with an effect are recorded instead of carried
+// out, in the order made, so tests and the transcript can see them; the window frontend reads
+// the same record. Nothing here ever runs a shell or another program.
+//
+// The device id identifies an installation, not a person: 128 random bits in hex, made on first
+// use and kept in the data directory, so it is stable for that directory and reveals nothing
+// about the player or the machine.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/files/DataDirectory.h"
+
+namespace engine {
+
+class SystemServices {
+ public:
+  struct Call {
+    enum class Kind { OpenUrl, SetKeepAwake, CollectGarbage };
+    Kind kind;
+    std::string argument;  // the address; "true" / "false" for keep-awake; empty otherwise
+    bool operator==(const Call&) const = default;
+  };
+
+  struct PixelSize {
+    int width;
+    int height;
+    bool operator==(const PixelSize&) const = default;
+  };
+
+  // The device id file cannot be read, written or holds something else; names the file.
+  class Error : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  static constexpr std::string_view kDeviceIdFileName = "device-id";
+  static constexpr std::string_view kDefaultDeviceId = "00000000000000000000000000000000";
+
+  // Device id kDefaultDeviceId, for tests and runs without a data directory.
+  SystemServices() = default;
+  // Device id from kDeviceIdFileName in `directory`, created there if missing. Throws Error.
+  explicit SystemServices(const DataDirectory& directory);
+
+  // Recorded; the address is kept as given and never interpreted.
+  void OpenUrl(std::string_view url);
+
+  const std::string& ApplicationVersion() const { return applicationVersion_; }
+  void SetApplicationVersion(std::string version) { applicationVersion_ = std::move(version); }
+  const std::string& PackageId() const { return packageId_; }
+  void SetPackageId(std::string id) { packageId_ = std::move(id); }
+  const std::string& DeviceId() const { return deviceId_; }
+  void SetDeviceId(std::string id) { deviceId_ = std::move(id); }
+
+  // Pixels, width by height as the device is held.
+  PixelSize ScreenSize() const { return screenSize_; }
+  void SetScreenSize(PixelSize size) { screenSize_ = size; }
+
+  bool InternetReachable() const { return internetReachable_; }
+  void SetInternetReachable(bool reachable) { internetReachable_ = reachable; }
+
+  // Keeps the screen from dimming or sleeping while true. Recorded.
+  void SetKeepAwake(bool keepAwake);
+  bool KeepAwake() const { return keepAwake_; }
+
+  // Nothing to collect in this engine; recorded because the game asks for it at set moments.
+  void CollectGarbage();
+
+  const std::vector<Call>& Calls() const { return calls_; }
+  void ClearCalls() { calls_.clear(); }
+
+ private:
+  std::string applicationVersion_ = "1.0";
+  std::string packageId_ = "com.wardrounds.game";
+  std::string deviceId_{kDefaultDeviceId};
+  PixelSize screenSize_{1920, 1080};
+  bool internetReachable_ = true;
+  bool keepAwake_ = false;
+  std::vector<Call> calls_;
+};
+
+}  // namespace engine

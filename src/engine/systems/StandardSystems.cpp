@@ -1,0 +1,14 @@
+#include "engine/systems/StandardSystems.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/World.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+void AddStandardSystems(World& world) {
+  world.AddSystem<PhysicsWorld>();
+  world.AddSystem<UISystem>(world.GetTime());
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// AssetLoader: typed assets (sprites now; audio clips, materials later) read from YAML files under
+// content/assets, one loader per asset kind.
+//
+// An asset file holds one asset, written like a component: its kind, then its fields.
+//   Sprite: {name: Lock, width: 128, height: 128}
+// A kind registers once, next to its type, with REGISTER_ASSET(Type). Plain reflected structs
+// need nothing more: their table reads the fields. A struct may add
+//   static void Validate(const T& asset, const ContentNode& body, LoadContext& ctx);
+// to reject values its table cannot (a zero size).
+//
+// Where files come from: the innermost open AssetLoader::Scope, else the running World's asset
+// store. Code that loads content outside a World (the content checker's scratch graph) opens a
+// Scope over its own store.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/content/ContentNode.h"
+#include "engine/reflect/LoadContext.h"
+#include "engine/reflect/Reflection.h"
+
+namespace engine {
+
+class AssetStore;
+
+class AssetLoader {
+ public:
+  using LoadFunction = std::function<std::shared_ptr<const void>(const ContentNode& body, LoadContext& ctx)>;
+  struct Kind {
+    std::string name;
+    std::type_index type;
+    LoadFunction load;  // fills a new asset from the body; problems go to ctx
+  };
+
+  // Makes `store` the source of asset files while it lives. Scopes nest; they are not owned and
+  // must close in reverse order.
+  class Scope {
+   public:
+    explicit Scope(AssetStore& store);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    AssetStore* previous_;
+  };
+
+  // The innermost scope's store, else the running World's; absent when there is neither.
+  static AssetStore* Store();
+
+  template <class T>
+  static bool Register(std::string_view kindName);
+  // Absent when no kind of that name / type is registered.
+  static const Kind* FindKind(std::string_view name);
+  static const Kind* FindKind(std::type_index type);
+
+  // Reads the asset at `path` (relative to content/assets) as a `type`. Every problem, in the
+  // referring content or inside the asset file, is reported through `ctx` at `where`, the node
+  // that names the path. Absent when there was any.
+  static std::shared_ptr<const void> Load(std::type_index type, std::string_view path, const ContentNode& where,
+                                          LoadContext& ctx);
+  // The problems of the asset file at `path`, when it holds a registered kind; none for files of
+  // other kinds. Throws ContentError when the file cannot be read at all.
+  static std::vector<ContentDiagnostic> Check(AssetStore& store, std::string_view path);
+
+ private:
+  static void Add(Kind kind);
+};
+
+template <class T>
+bool AssetLoader::Register(std::string_view kindName) {
+  static_assert(ReflectedStruct<T>, "an asset kind is a struct with a static Reflect(TypeBuilder<T>&)");
+  Add(Kind{std::string(kindName), typeid(T), [](const ContentNode& body, LoadContext& ctx) -> std::shared_ptr<const void> {
+             auto asset = std::make_shared<T>();
+             FieldCodec<T>::Read(body, *asset, ctx);
+             if constexpr (requires { T::Validate(*asset, body, ctx); }) T::Validate(*asset, body, ctx);
+             return asset;
+           }});
+  return true;
+}
+
+}  // namespace engine
+
+// Registers an asset kind under its type's name. Place it in the type's .cpp.
+#define REGISTER_ASSET(Type) \
+  [[maybe_unused]] static const bool WR_CONCAT(kAssetRegistered_, __LINE__) = ::engine::AssetLoader::Register<Type>(#Type)

@@ -1,0 +1,13 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+void Selectable::Reflect(TypeBuilder<Selectable>& t) { t.field("interactable", &Selectable::interactable_); }
+
+bool Selectable::IsInteractable() const {
+  return interactable_ && IsActiveAndEnabled() && CanvasGroup::InteractableOf(GetGameObject());
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/ui/Sprite.h"
+
+#include "engine/ui/AssetLoader.h"
+
+namespace engine {
+
+void Sprite::Reflect(TypeBuilder<Sprite>& t) {
+  t.field("name", &Sprite::name).field("width", &Sprite::width).field("height", &Sprite::height);
+}
+REGISTER_ASSET(Sprite);
+
+void Sprite::Validate(const Sprite& sprite, const ContentNode& body, LoadContext& ctx) {
+  if (!body.IsMap()) return;  // already reported by the field table
+  for (const auto& [key, size] : {std::pair{"width", sprite.width}, std::pair{"height", sprite.height}}) {
+    if (size >= 1) continue;
+    const ContentNode* node = body.Find(key);
+    ctx.Error(node ? *node : body, std::string(key) + " must be at least 1 pixel, found " + std::to_string(size));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "game/activities/ActivityManager.h"
+
+#include "game/activities/Activity.h"
+#include "game/hub/GameManager.h"
+#include "engine/core/Log.h"
+#include "game/progress/PrefKeys.h"
+
+namespace game {
+
+void ActivityData::Reflect(engine::TypeBuilder<ActivityData>& t) {
+  t.field("LevelIndex", &ActivityData::LevelIndex).field("m_Activity", &ActivityData::m_Activity);
+}
+
+void ActivityManager::Reflect(engine::TypeBuilder<ActivityManager>& t) {
+  t.field("InitFromGameManager", &ActivityManager::InitFromGameManager)
+      .field("Activity", &ActivityManager::Activity)
+      .field("env", &ActivityManager::env)
+      .op("Init", &ActivityManager::Init)
+      .op("NextActivity", &ActivityManager::NextActivity)
+      .op("NexActivityUnlock", &ActivityManager::NexActivityUnlock)
+      .op("CurrentActivityComplete", &ActivityManager::CurrentActivityComplete);
+}
+REGISTER_COMPONENT(ActivityManager);
+
+void ActivityManager::Awake() {
+  if (env) env->SetActive(true);
+  ManagerInstance<ActivityManager>::Claim(*this);
+  initFromHub_ = RegisterInit(*this, InitFromGameManager);
+}
+
+void ActivityManager::Start() {
+  if (!initFromHub_) Init();
+}
+
+void ActivityManager::Init() {
+  engine::Log::Info("Activity = " + std::to_string(ReadPref(PrefKeys::Activity)), this);
+  NextActivity();
+}
+
+void ActivityManager::NextActivity() {
+  for (const ActivityData& entry : Activity) {
+    if (entry.m_Activity) entry.m_Activity->GetGameObject().SetActive(false);
+  }
+  const int level = ReadPref(PrefKeys::Activity);
+  for (const ActivityData& entry : Activity) {
+    if (entry.LevelIndex != level || !entry.m_Activity) continue;
+    entry.m_Activity->GetGameObject().SetActive(true);
+    currentActivity = entry.m_Activity;
+    return;
+  }
+}
+
+void ActivityManager::NexActivityUnlock() {
+  const int level = ReadPref(PrefKeys::Activity);
+  if (level != ReadPref(PrefKeys::UnLockedActivity)) return;
+  WritePref(PrefKeys::UnLockedActivity, level + 1);
+  engine::Log::Info("Next Activity Unlock ho gae..", this);
+}
+
+void ActivityManager::CurrentActivityComplete() {
+  game::Activity* activity = currentActivity.Get();
+  if (!activity) return;
+  activity->ActivityComplete();
+  if (GameManager* hub = GameManager::Instance()) hub->GoogleAnalytic(activity->GetGameObject().Name() + " Skip");
+}
+
+}  // namespace game

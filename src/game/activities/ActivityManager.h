@@ -1,0 +1,48 @@
+#pragma once
+// ActivityManager: enables the activity of the level stored in "Activity" and keeps every other
+// one off; raises "UnLocked_Activity" when the highest unlocked level is completed.
+
+#include <vector>
+
+#include "game/hub/ManagerInstance.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/Reflection.h"
+
+namespace game {
+
+class Activity;
+
+struct ActivityData {
+  int LevelIndex = 0;
+  engine::Ref<Activity> m_Activity;
+  static void Reflect(engine::TypeBuilder<ActivityData>& t);
+};
+
+class ActivityManager : public engine::Component {
+ public:
+  // The stored manager (plain form: no search); may be absent.
+  static ActivityManager* Instance() { return ManagerInstance<ActivityManager>::Plain(); }
+
+  bool InitFromGameManager = true;
+  std::vector<ActivityData> Activity;
+  engine::Ref<engine::GameObject> env;
+
+  void Init();
+  void NextActivity();
+  void NexActivityUnlock();
+  void CurrentActivityComplete();
+  // May be absent until an activity was selected.
+  game::Activity* CurrentActivity() const { return currentActivity.Get(); }
+
+  static void Reflect(engine::TypeBuilder<ActivityManager>& t);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  engine::Ref<game::Activity> currentActivity;
+  bool initFromHub_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// ButtonEventsAssign: arms a button (by default the HUD's action button) for one press. Arming
+// shows the button and makes this component its only run-time listener; the press runs
+// OnButtonClick, then the attached conditional events, then unbinds and hides the button.
+
+#include "game/activities/ConditionalTriggerEvents.h"
+#include "engine/reflect/EventList.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class ButtonEventsAssign : public engine::Component {
+ public:
+  engine::Ref<engine::Button> Button;
+  engine::EventList OnButtonClick;
+  engine::Ref<ConditionalTriggerEvents> ConditionalEvents;
+
+  void AssignEvents();
+  void Events();
+  void AddConditionalEvent(ConditionalTriggerEvents* events) { ConditionalEvents = events; }
+  void RemoveConditionalEvent() { ConditionalEvents.Reset(); }
+
+  static void Reflect(engine::TypeBuilder<ButtonEventsAssign>& t);
+};
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#include "game/activities/DelayTriggerEvent.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/runtime/World.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void DelayTriggerEvent::Reflect(engine::TypeBuilder<DelayTriggerEvent>& t) {
+  t.field("Events", &DelayTriggerEvent::Events)
+      .field("FocusPoint", &DelayTriggerEvent::FocusPoint)
+      .field("foucsAuto", &DelayTriggerEvent::foucsAuto)
+      .field("TimerText", &DelayTriggerEvent::TimerText)
+      .op("TriggerEvent", &DelayTriggerEvent::TriggerEvent);
+}
+REGISTER_COMPONENT(DelayTriggerEvent);
+
+void DelayTriggerEvent::TriggerEvent(float time) { StartRoutine(Countdown(time)); }
+
+engine::Routine DelayTriggerEvent::Countdown(float time) {
+  if (!TimerText) {
+    co_await engine::WaitForSeconds(time);
+    Events.Invoke();
+    co_return;
+  }
+  const engine::Time& clock = engine::World::Current().GetTime();
+  float remaining = time;
+  while (!engine::Approximately(remaining, 0.0f)) {
+    engine::Text* label = TimerText.Get();
+    remaining = engine::MoveTowards(remaining, 0.0f, clock.DeltaTime());
+    if (label) {
+      label->GetGameObject().SetActive(true);
+      label->SetText(std::to_string(static_cast<long>(std::lround(remaining))));
+    }
+    co_await engine::NextFrame();
+  }
+  if (engine::Text* label = TimerText.Get()) label->GetGameObject().SetActive(false);
+  Events.Invoke();
+}
+
+}  // namespace game

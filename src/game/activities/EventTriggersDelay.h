@@ -1,0 +1,24 @@
+#pragma once
+// EventTriggersDelay: each enabling waits EnableDelay seconds of game time, then runs
+// OnEnableEvent. The wait ends unfired when the object is deactivated or destroyed; enabling
+// again starts a fresh full wait.
+
+#include "engine/core/Component.h"
+#include "engine/reflect/EventList.h"
+
+namespace game {
+
+class EventTriggersDelay : public engine::Component {
+ public:
+  float EnableDelay = 0.0f;
+  engine::EventList OnEnableEvent;
+  static void Reflect(engine::TypeBuilder<EventTriggersDelay>& t);
+
+ protected:
+  void OnEnable() override { StartRoutine(Wait()); }
+
+ private:
+  engine::Routine Wait();
+};
+
+}  // namespace game

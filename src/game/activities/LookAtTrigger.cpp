@@ -1,0 +1,41 @@
+#include "game/activities/LookAtTrigger.h"
+
+#include <algorithm>
+
+#include "game/activities/TagFilter.h"
+#include "game/hub/ASMethods.h"
+#include "engine/runtime/World.h"
+
+namespace game {
+
+void LookAtTrigger::Reflect(engine::TypeBuilder<LookAtTrigger>& t) {
+  t.field("TriggerTags", &LookAtTrigger::TriggerTags)
+      .field("Looker", &LookAtTrigger::Looker)
+      .field("OnTriggerEnterEvent", &LookAtTrigger::OnTriggerEnterEvent)
+      .field("OnTriggerExitEvent", &LookAtTrigger::OnTriggerExitEvent);
+}
+REGISTER_COMPONENT(LookAtTrigger);
+
+bool LookAtTrigger::CheckTags(const engine::Collider& other, const std::string& tag) const {
+  return game::CheckTags(other, tag);
+}
+
+void LookAtTrigger::LookAt(engine::Transform* t, engine::Transform* looker) {
+  if (!t || !looker) return;
+  const engine::Quat heading = ASMethods::Heading(t->Position(), GetTransform().Position());
+  const float factor = std::clamp(engine::World::Current().GetTime().DeltaTime() * 100.0f, 0.0f, 1.0f);
+  looker->SetRotation(engine::Slerp(GetTransform().Rotation(), heading, factor));
+}
+
+void LookAtTrigger::OnTriggerEnter(engine::Collider& other) {
+  ForEachMatchingTag(TriggerTags, other, [&] {
+    for (const auto& looker : Looker) LookAt(&other.GetTransform(), looker.Get());
+    OnTriggerEnterEvent.Invoke();
+  });
+}
+
+void LookAtTrigger::OnTriggerExit(engine::Collider& other) {
+  ForEachMatchingTag(TriggerTags, other, [&] { OnTriggerExitEvent.Invoke(); });
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#include "game/activities/MakeChildEvent.h"
+
+#include "game/activities/TagFilter.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+void MakeChildEvent::Reflect(engine::TypeBuilder<MakeChildEvent>& t) {
+  t.field("TriggerTags", &MakeChildEvent::TriggerTags)
+      .field("OnTriggerEnterEvent", &MakeChildEvent::OnTriggerEnterEvent)
+      .field("OnTriggerExitEvent", &MakeChildEvent::OnTriggerExitEvent);
+}
+REGISTER_COMPONENT(MakeChildEvent);
+
+bool MakeChildEvent::CheckTags(const engine::Collider& other, const std::string& tag) const {
+  return game::CheckTags(other, tag);
+}
+
+void MakeChildEvent::OnTriggerEnter(engine::Collider& other) {
+  ForEachMatchingTag(TriggerTags, other, [&] {
+    other.GetTransform().SetParent(&GetTransform(), true);
+    OnTriggerEnterEvent.Invoke();
+  });
+}
+
+void MakeChildEvent::OnTriggerExit(engine::Collider& other) {
+  ForEachMatchingTag(TriggerTags, other, [&] {
+    other.GetTransform().SetParent(nullptr, true);
+    OnTriggerExitEvent.Invoke();
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#include "game/activities/WhenEnable.h"
+
+namespace game {
+
+void WhenEnable::Reflect(engine::TypeBuilder<WhenEnable>& t) { t.field("WhenEnableEvent", &WhenEnable::WhenEnableEvent); }
+REGISTER_COMPONENT(WhenEnable);
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// disable_em: switches its own object off on its first frame.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Reflection.h"
+
+namespace game {
+
+class disable_em : public engine::Component {
+ public:
+  static void Reflect(engine::TypeBuilder<disable_em>&) {}
+
+ protected:
+  void Start() override { GetGameObject().SetActive(false); }
+};
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/characters/ControllerInputManager.h"
+
+namespace game {
+
+void ControllerInputManager::Reflect(engine::TypeBuilder<ControllerInputManager>& t) {
+  t.field("CanControl", &ControllerInputManager::CanControl);
+}
+REGISTER_COMPONENT(ControllerInputManager);
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "game/hub/Align.h"
+
+#include "game/hub/ASMethods.h"
+
+namespace game {
+
+void Align::AlignTransform(engine::Transform* t) {
+  if (t) ASMethods::Align(GetTransform(), *t);
+}
+
+void Align::Reflect(engine::TypeBuilder<Align>& t) { t.op("AlignTransform", &Align::AlignTransform); }
+REGISTER_COMPONENT(Align);
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#include "game/hub/GameManager.h"
+
+#include <exception>
+
+#include "game/characters/ControllerInputManager.h"
+#include "game/hub/ASMethods.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/World.h"
+#include "game/hub/ScreenViewSender.h"
+
+namespace game {
+
+void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
+  t.field("Player", &GameManager::Player)
+      .op("InitAllBehavior", &GameManager::InitAllBehavior)
+      .op("SetControlls", &GameManager::SetControlls)
+      .op("SetPlayerPosition", &GameManager::SetPlayerPosition)
+      .op("TimeScale", &GameManager::TimeScale)
+      .op("GoogleAnalytic", &GameManager::GoogleAnalytic);
+}
+REGISTER_COMPONENT(GameManager);
+
+void GameManager::Awake() { ManagerInstance<GameManager>::Claim(*this); }
+
+void GameManager::InitAllBehavior() {
+  engine::World::Current().GetTime().SetTargetFrameRate(60);
+  Controller_ = Player ? engine::Ref<ControllerInputManager>(Player->GetComponent<ControllerInputManager>()) : nullptr;
+  m_InitAllBehavior.Invoke();
+}
+
+void GameManager::SetControlls(bool value) {
+  if (ControllerInputManager* controller = Controller_.Get()) controller->CanControl = value;
+}
+
+void GameManager::SetPlayerPosition(engine::Transform* t) {
+  if (!t || !Player) return;
+  ASMethods::Align(Player->GetTransform(), *t);
+}
+
+void GameManager::TimeScale(float time) { engine::World::Current().GetTime().SetTimeScale(time); }
+
+void GameManager::GoogleAnalytic(const std::string& str) {
+  try {
+    if (ScreenViewSender* sender = ScreenViewSender::Current()) sender->SendScreenView(str);
+  } catch (const std::exception&) {
+    // Analytics never stops the game; the name is still logged below.
+  }
+  engine::Log::Info(str, this);
+}
+
+}  // namespace game

@@ -1,0 +1,163 @@
+#include "game/progress/DataManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/reflect/Reflection.h"
+#include "engine/runtime/World.h"
+
+namespace game {
+namespace {
+
+engine::Ref<DataManager>& StoredInstance() {
+  static engine::Ref<DataManager> instance;
+  return instance;
+}
+
+std::optional<std::filesystem::path>& SaveDirectory() {
+  static std::optional<std::filesystem::path> directory;
+  return directory;
+}
+
+engine::LogLevel ToLogLevel(SaveLogLevel level) {
+  switch (level) {
+    case SaveLogLevel::Info: return engine::LogLevel::Info;
+    case SaveLogLevel::Warning: return engine::LogLevel::Warning;
+    case SaveLogLevel::Error: return engine::LogLevel::Error;
+  }
+  return engine::LogLevel::Error;
+}
+
+template <class T>
+T* At(const RecordArray<T>& array, int64_t index) {
+  if (!array || index < 0 || index >= static_cast<int64_t>(array->size())) return nullptr;
+  return (*array)[static_cast<size_t>(index)].get();
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(DataManager);
+
+void DataManager::Reflect(engine::TypeBuilder<DataManager>& t) {
+  t.op("Save", &DataManager::Save)
+      .op("Load", &DataManager::Load)
+      .op("SaveAndLoad", &DataManager::SaveAndLoad)
+      .op("UnlockNextLevel", &DataManager::UnlockNextLevel)
+      .op("UnlockAllLevels", &DataManager::UnlockAllLevels)
+      .op("UnlockAllWeapons", &DataManager::UnlockAllWeapons);
+}
+
+DataManager* DataManager::Instance() {
+  engine::Ref<DataManager>& stored = StoredInstance();
+  if (!stored && engine::World::Exists()) stored = engine::World::Current().Graph().FindObjectOfType<DataManager>();
+  return stored.Get();
+}
+
+void DataManager::SetSaveDirectory(std::optional<std::filesystem::path> directory) {
+  SaveDirectory() = std::move(directory);
+}
+
+std::optional<SaveLoadData> DataManager::Store() const {
+  if (!SaveDirectory()) return std::nullopt;
+  return SaveLoadData(*SaveDirectory(), [this](SaveLogLevel level, std::string_view message) {
+    engine::Log::Write(ToLogLevel(level), message, this);
+  });
+}
+
+void DataManager::Initialized() {
+  // The stored reference, not the searching form: a search would find this very manager.
+  engine::Ref<DataManager>& stored = StoredInstance();
+  if (stored && stored.Get() != this) {
+    Graph().Destroy(GetGameObject());
+    return;
+  }
+  stored = this;
+  Graph().DontDestroyOnLoad(GetGameObject());
+
+  const std::optional<SaveLoadData> store = Store();
+  if (!store) engine::Log::Error("No save directory: the game data is kept in memory only", this);
+  // An unreadable file is kept aside by the load, so the default tree below cannot destroy it.
+  if (store && store->FileCheck() && (Data = store->LoadData())) {
+    engine::Log::Info("Load From file", this);
+    return;
+  }
+  Data = std::make_unique<GameData>();
+  if (store) store->SaveData(*Data);
+  engine::Log::Info("Default", this);
+}
+
+void DataManager::SetCoins(int32_t coins, const TextLabel& text) {
+  if (!Data || !Data->m_PlayerData) return;
+  int32_t& total = Data->m_PlayerData->PlayerCoins;
+  const int64_t sum = int64_t{total} + coins;
+  total = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max()));
+  if (text) text("X" + std::to_string(total));
+  SaveAndLoad();
+}
+
+int32_t DataManager::GetCoins() const { return Data && Data->m_PlayerData ? Data->m_PlayerData->PlayerCoins : 0; }
+
+void DataManager::Save() {
+  if (!Data) return;
+  if (const auto store = Store()) store->SaveData(*Data);
+}
+
+void DataManager::Load() {
+  if (const auto store = Store()) Data = store->LoadData();
+}
+
+void DataManager::SaveAndLoad() {
+  if (!Data) return;
+  const auto store = Store();
+  if (!store || !store->SaveData(*Data)) return;
+  Data = store->LoadData();
+}
+
+EpisodeData* DataManager::Episode(int64_t index) const { return Data ? At(Data->m_EpisodeData, index) : nullptr; }
+
+LevelData* DataManager::Level(int64_t episode, int64_t level) const {
+  EpisodeData* e = Episode(episode);
+  return e ? At(e->m_LevelData, level) : nullptr;
+}
+
+bool DataManager::LevelIsUnlock(int32_t Episodeindex, int32_t Levelindex) const {
+  const LevelData* level = Level(Episodeindex, Levelindex);
+  return level && level->Unlock;
+}
+
+std::string DataManager::CurrentLevelScene() const {
+  if (!Data) return {};
+  const LevelData* level = Level(Data->CurrentEpisode, Data->CurrentLevel);
+  return level && level->LevelSceneName ? *level->LevelSceneName : std::string();
+}
+
+void DataManager::UnlockNextLevel() {
+  if (!Data) return;
+  if (LevelData* next = Level(Data->CurrentEpisode, int64_t{Data->CurrentLevel} + 1)) next->Unlock = true;
+}
+
+void DataManager::UnlockAllLevels(int32_t episode) {
+  EpisodeData* e = Episode(episode);
+  if (!e || !e->m_LevelData) return;
+  for (auto& level : *e->m_LevelData) {
+    if (level) level->Unlock = true;
+  }
+  SaveAndLoad();
+}
+
+void DataManager::UnlockAllWeapons() {
+  if (!Data || !Data->m_WeaponData || !Data->m_WeaponData->m_Weapons) return;
+  for (auto& category : *Data->m_WeaponData->m_Weapons) {
+    if (!category || !category->Weapon) continue;
+    for (auto& weapon : *category->Weapon) {
+      if (weapon) weapon->unlock = true;
+    }
+  }
+  SaveAndLoad();
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#pragma once
+// UIManager: the gameplay HUD. Fades the controls and indicators out while the view is focused
+// elsewhere and back in afterwards, takes the player's control with that focus, and carries the
+// gameplay buttons: pause, resume, next level, skip level, load a scene with a progress read-out,
+// rate.
+
+#include <string>
+
+#include "game/hub/GameManager.h"
+#include "game/hub/IUpdateOptimizer.h"
+#include "game/hub/ManagerInstance.h"
+#include "engine/core/Component.h"
+#include "engine/scene/AsyncOperation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class UIManager : public engine::Component, public IUpdateOptimizer {
+ public:
+  // The HUD of the loaded scenes (searching form); may be absent.
+  static UIManager* Instance() { return ManagerInstance<UIManager>::Searching(); }
+
+  bool InitFromGameManager = true;
+  engine::Ref<engine::Button> ActionButton;
+  engine::Ref<engine::CanvasGroup> ControlsGroup;
+  engine::Ref<engine::CanvasGroup> HUDIndicatorGroup;
+  engine::Ref<engine::Text> RewardCoinsTxt;
+  engine::Ref<engine::Text> MissionRewardTxt;
+  engine::Ref<engine::GameObject> MissionCompletePanel;
+  engine::Ref<engine::GameObject> MissionFailedPanel;
+  engine::Ref<engine::GameObject> PausePanel;
+  engine::Ref<engine::GameObject> Loading;
+  engine::Ref<engine::Slider> LoadingSlider;
+  engine::Ref<engine::Text> LoadingText;
+  engine::Ref<engine::GameObject> missionBrief;
+
+  void Init();
+  void Focus(bool focus);
+  void MissionComplete(int Coins);
+  void Pause();
+  void Resume();
+  void Next();
+  void SkipLevel();
+  void LoadScene(const std::string& str);
+  void Restart() {}
+  void RateUs();
+  static float BoolFloat(bool Value, float PositiveValue, float NegativeValue);
+  static bool FloatBool(float value, float PositiveValue, float NegativeValue);
+
+  void TickUpdate() override;
+  // The loading read-out for a load's progress: slider value 0..1 and percent text ("50%").
+  static float SliderValue(float progress);
+  static std::string PercentText(float progress);
+  bool IsFocus() const { return isFocus; }
+  // The load the loading routine follows; empty before one starts.
+  const engine::AsyncOperation& Operation() const { return operation; }
+
+  // Scene names this HUD loads.
+  static constexpr const char* kGameplayScene = "GamePlay";
+  static constexpr float kPausedTimeScale = 0.001f;
+
+  static void Reflect(engine::TypeBuilder<UIManager>& t);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override { AddUpdate(); }
+  void OnDisable() override { RemoveUpdate(); }
+
+ private:
+  engine::Routine LoadingRoutine(std::string scene);
+
+  engine::AsyncOperation operation;
+  bool isFocus = false;
+  bool initFromHub_ = false;
+};
+
+}  // namespace game

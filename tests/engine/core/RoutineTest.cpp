@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneGraph.h"
+#include "support/Recorder.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::NextFrame;
+using engine::Routine;
+using engine::WaitForSeconds;
+using engine::WaitUntil;
+
+struct Runner : engine::Component {
+  std::vector<std::string> steps;
+
+  Routine Seconds(double s, std::string tag) {
+    steps.push_back(tag + ":begin");
+    co_await WaitForSeconds(s);
+    steps.push_back(tag + ":end@" + std::to_string(Graph().GetTime().FrameCount()));
+  }
+  Routine Frames(int n, std::string tag) {
+    for (int i = 0; i < n; ++i) {
+      co_await NextFrame();
+      steps.push_back(tag + std::to_string(i));
+    }
+  }
+  Routine Until(const bool& flag) {
+    co_await WaitUntil([&flag] { return flag; });
+    steps.push_back("until");
+  }
+};
+
+class RoutineTest : public testing_support::WorldFixture {
+ protected:
+  Runner& runner = *Graph().CreateObject("Runner").AddComponent<Runner>();
+};
+
+TEST_F(RoutineTest, FirstSegmentRunsAtOnceAndZeroWaitResumesNextFrame) {
+  runner.StartRoutine(runner.Seconds(0, "zero"));
+  EXPECT_EQ(runner.steps, std::vector<std::string>{"zero:begin"});
+  Frames(1);
+  EXPECT_EQ(runner.steps.back(), "zero:end@1");
+}
+
+TEST_F(RoutineTest, WaitsCountScaledGameTime) {
+  Time().SetTimeScale(0.001f);
+  runner.StartRoutine(runner.Seconds(0.5, "slow"));
+  Seconds(100);  // 0.1 s of game time
+  EXPECT_EQ(runner.steps.size(), 1u);
+  Seconds(401);
+  ASSERT_EQ(runner.steps.size(), 2u);
+  Time().SetTimeScale(1.0f);
+  runner.StartRoutine(runner.Seconds(1.0, "normal"));
+  Frames(59);
+  EXPECT_EQ(runner.steps.size(), 3u);
+  Frames(2);
+  EXPECT_EQ(runner.steps.size(), 4u);
+}
+
+TEST_F(RoutineTest, ResumeInStartOrder) {
+  runner.StartRoutine(runner.Frames(2, "a"));
+  runner.StartRoutine(runner.Frames(2, "b"));
+  Frames(2);
+  EXPECT_EQ(runner.steps, (std::vector<std::string>{"a0", "b0", "a1", "b1"}));
+}
+
+TEST_F(RoutineTest, DeactivatingOrDestroyingTheObjectEndsRoutinesButDisablingTheComponentDoesNot) {
+  bool flag = false;
+  auto id = runner.StartRoutine(runner.Until(flag));
+  runner.SetEnabled(false);
+  Frames(1);
+  EXPECT_TRUE(Graph().Routines().IsRunning(id));
+  runner.GetGameObject().SetActive(false);
+  EXPECT_FALSE(Graph().Routines().IsRunning(id));
+  flag = true;
+  runner.GetGameObject().SetActive(true);
+  Frames(2);
+  EXPECT_TRUE(runner.steps.empty());
+
+  auto& other = *Graph().CreateObject("Other").AddComponent<Runner>();
+  auto other_id = other.StartRoutine(other.Frames(5, "o"));
+  Graph().Destroy(other.GetGameObject());
+  Frames(1);  // still alive this frame, gone at its end
+  EXPECT_FALSE(Graph().Routines().IsRunning(other_id));
+}
+
+TEST_F(RoutineTest, StopAllAndStartingOnInactiveObject) {
+  runner.StartRoutine(runner.Frames(3, "a"));
+  runner.StartRoutine(runner.Frames(3, "b"));
+  Frames(1);
+  runner.StopAllRoutines();
+  Frames(3);
+  EXPECT_EQ(runner.steps, (std::vector<std::string>{"a0", "b0"}));
+  EXPECT_EQ(Graph().Routines().RunningCount(), 0u);
+  runner.GetGameObject().SetActive(false);
+  EXPECT_FALSE(runner.StartRoutine(runner.Frames(1, "c")));
+}
+
+TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectEndsSafely) {
+  struct SelfStopper : engine::Component {
+    int after = 0;
+    Routine Run() {
+      co_await NextFrame();
+      GetGameObject().SetActive(false);
+      ++after;  // the body continues to its next suspension point, then ends
+      co_await NextFrame();
+      ++after;
+    }
+  };
+  auto& stopper = *Graph().CreateObject("Stopper").AddComponent<SelfStopper>();
+  stopper.StartRoutine(stopper.Run());
+  Frames(3);
+  EXPECT_EQ(stopper.after, 1);
+  EXPECT_EQ(Graph().Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, InvokeCallsAnOperationByNameAfterItsDelay) {
+  using testing_support::Recorder;
+  auto& recorder = *Graph().CreateObject("R").AddComponent<Recorder>();
+  Recorder::Calls().clear();
+  recorder.Invoke("Ping", 0.5f);
+  recorder.Invoke("NoSuchOperation", 0.1f);
+  EXPECT_TRUE(recorder.IsInvoking("Ping"));
+  Frames(29);
+  EXPECT_TRUE(Recorder::Calls().empty() || Recorder::Calls().back() != "R.Ping");
+  Frames(2);
+  EXPECT_EQ(std::count(Recorder::Calls().begin(), Recorder::Calls().end(), "R.Ping"), 1);
+  EXPECT_TRUE(log_.Contains("Invoke: Recorder has no operation NoSuchOperation", engine::LogLevel::Error));
+
+  recorder.Invoke("Ping", 0.1f);
+  Graph().Destroy(recorder.GetGameObject());
+  Frames(30);
+  EXPECT_EQ(std::count(Recorder::Calls().begin(), Recorder::Calls().end(), "R.Ping"), 1);
+}
+
+}  // namespace

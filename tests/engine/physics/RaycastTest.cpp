@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/Physics.h"
+
+namespace physics_test {
+namespace {
+
+using engine::QueryTriggers;
+using engine::RaycastHit;
+using engine::Vec3;
+
+constexpr int kWater = 4;
+constexpr uint32_t kDefaultBit = 1u << 0;
+constexpr uint32_t kWaterBit = 1u << kWater;
+
+// Along +Z from the origin: a trigger at z = 3, a box A at z = 5, a box B on the Water layer at
+// z = 10 (near faces at 2.5, 4.5 and 9.5); a floor under everything, its top at y = -1.
+class RaycastTest : public PhysicsTest {
+ protected:
+  RaycastTest() {
+    Box(Make("Trigger", Vec3(0, 0, 3)), Vec3(1.0f), true);
+    a_ = &Make("A", Vec3(0, 0, 5));
+    Box(*a_, Vec3(1.0f));
+    engine::GameObject& b = Make("B", Vec3(0, 0, 10));
+    b.SetLayer(kWater);
+    Box(b, Vec3(1.0f));
+    Box(Make("Floor", Vec3(0, -1.5f, 0)), Vec3(40, 1, 40));
+    physics_.SyncTransforms();  // the fields were set after the colliders were enabled
+  }
+
+  bool Cast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, QueryTriggers triggers) {
+    hit_ = RaycastHit{};
+    return physics_.Raycast(origin, direction, maxDistance, mask, triggers, hit_);
+  }
+  std::string HitName() const { return hit_.collider ? hit_.collider->GetGameObject().Name() : "<none>"; }
+
+  engine::GameObject* a_ = nullptr;
+  RaycastHit hit_;
+};
+
+struct RayCase {
+  const char* name;
+  Vec3 origin;
+  Vec3 direction;
+  float maxDistance;
+  uint32_t mask;
+  QueryTriggers triggers;
+  const char* expected;  // object name, or nullptr for a miss
+  float distance;
+};
+
+class RaycastCaseTest : public RaycastTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RaycastCaseTest, HitsTheNearestMatchingCollider) {
+  const RayCase& c = GetParam();
+  const bool hit = Cast(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
+  if (!c.expected) {
+    EXPECT_FALSE(hit) << "hit " << HitName();
+    return;
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(HitName(), c.expected);
+  // Bullet computes in single precision: long rays lose a little.
+  const float tolerance = 1e-4f + 1e-6f * c.distance;
+  EXPECT_NEAR(hit_.distance, c.distance, tolerance);
+  EXPECT_NEAR(glm::length(hit_.point - (c.origin + glm::normalize(c.direction) * c.distance)), 0.0f, tolerance);
+}
+
+constexpr uint32_t kAll = ~0u;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaycastCaseTest,
+    ::testing::Values(RayCase{"TriggersHitWhenAsked", {}, {0, 0, 1}, 100, kAll, QueryTriggers::Collide, "Trigger", 2.5f},
+                      RayCase{"TriggersPassedThrough", {}, {0, 0, 1}, 100, kAll, QueryTriggers::Ignore, "A", 4.5f},
+                      RayCase{"StopsAtMaxDistance", {}, {0, 0, 1}, 4.4f, kAll, QueryTriggers::Ignore, nullptr, 0},
+                      RayCase{"ReachesExactlyMaxDistance", {}, {0, 0, 1}, 4.5f, kAll, QueryTriggers::Ignore, "A", 4.5f},
+                      RayCase{"MaskSkipsOtherLayers", {}, {0, 0, 1}, 100, kWaterBit, QueryTriggers::Collide, "B", 9.5f},
+                      RayCase{"MaskWithoutAnyTarget", {}, {0, 0, 1}, 100, 1u << 7, QueryTriggers::Collide, nullptr, 0},
+                      RayCase{"DirectionNeedNotBeUnit", {}, {0, 0, 10}, 100, kAll, QueryTriggers::Ignore, "A", 4.5f},
+                      RayCase{"StartingInsideSkipsThatCollider", {0, 0, 5}, {0, 0, 1}, 100, kDefaultBit | kWaterBit,
+                              QueryTriggers::Ignore, "B", 4.5f},
+                      RayCase{"Down", {2, 3, 0}, {0, -1, 0}, 10, kAll, QueryTriggers::Ignore, "Floor", 4.0f},
+                      RayCase{"InfiniteDistance", {0, 0, -1000}, {0, 0, 1}, engine::Physics::kInfinity, kWaterBit,
+                              QueryTriggers::Ignore, "B", 1009.5f},
+                      RayCase{"ZeroDirection", {}, {0, 0, 0}, 100, kAll, QueryTriggers::Collide, nullptr, 0},
+                      RayCase{"ZeroDistance", {}, {0, 0, 1}, 0, kAll, QueryTriggers::Collide, nullptr, 0}),
+    [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RaycastTest, ReportsTheSurfaceNormal) {
+  ASSERT_TRUE(Cast(Vec3(0, 0, 0), Vec3(0, 0, 1), 100, kAll, QueryTriggers::Ignore));
+  EXPECT_NEAR(glm::length(hit_.normal - Vec3(0, 0, -1)), 0.0f, 1e-5f);
+  ASSERT_TRUE(Cast(Vec3(2, 3, 0), Vec3(0, -1, 0), 100, kAll, QueryTriggers::Ignore));
+  EXPECT_NEAR(glm::length(hit_.normal - Vec3(0, 1, 0)), 0.0f, 1e-5f);
+}
+
+TEST_F(RaycastTest, NamesWhichColliderOfABodyWasHit) {
+  engine::GameObject& cart = Make("Cart", Vec3(5, 0, 0));
+  engine::BoxCollider& base = Box(cart, Vec3(1.0f));
+  engine::SphereCollider& top = Sphere(cart, 0.5f);
+  top.center = Vec3(0, 2, 0);
+  Body(cart).isKinematic = true;
+  ASSERT_TRUE(Cast(Vec3(0, 2, 0), Vec3(1, 0, 0), 100, kAll, QueryTriggers::Ignore));
+  EXPECT_EQ(hit_.collider.Get(), &top);
+  EXPECT_NEAR(hit_.distance, 4.5f, 1e-4f);
+  ASSERT_TRUE(Cast(Vec3(0, 0, 0), Vec3(1, 0, 0), 100, kAll, QueryTriggers::Ignore));
+  EXPECT_EQ(hit_.collider.Get(), &base);
+}
+
+TEST_F(RaycastTest, TheFacadeSkipsTheIgnoreRaycastLayerByDefault) {
+  a_->SetLayer(engine::Physics::kIgnoreRaycastLayer);
+  physics_.SyncTransforms();
+  RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(Vec3(0.0f), Vec3(0, 0, 1), hit, 100, engine::Physics::kDefaultRaycastLayers,
+                                       QueryTriggers::Ignore));
+  EXPECT_EQ(hit.collider->GetGameObject().Name(), "B");
+  EXPECT_TRUE(engine::Physics::Raycast(Vec3(0.0f), Vec3(0, 0, 1), 100, engine::Physics::kAllLayers, QueryTriggers::Ignore));
+  EXPECT_NEAR(glm::length(engine::Physics::Gravity() - Vec3(0, -9.81f, 0)), 0.0f, 1e-5f);
+}
+
+TEST_F(RaycastTest, QueriesSeeMovedCollidersAfterAStepOrASync) {
+  engine::GameObject& door = Make("Door", Vec3(0, 0, 20));
+  Box(door, Vec3(1.0f));
+  door.GetTransform().SetPosition(Vec3(0, 0, 1));
+  EXPECT_EQ((Cast(Vec3(0.0f), Vec3(0, 0, 1), 100, kAll, QueryTriggers::Ignore), HitName()), "A") << "not synced yet";
+  physics_.SyncTransforms();
+  EXPECT_EQ((Cast(Vec3(0.0f), Vec3(0, 0, 1), 100, kAll, QueryTriggers::Ignore), HitName()), "Door");
+  door.GetTransform().SetPosition(Vec3(0, 0, 4));
+  Steps(1);
+  ASSERT_TRUE(Cast(Vec3(0.0f), Vec3(0, 0, 1), 100, kAll, QueryTriggers::Ignore));
+  EXPECT_NEAR(hit_.distance, 3.5f, 1e-4f);
+  door.GetComponent<engine::Collider>()->SetEnabled(false);
+  EXPECT_EQ((Cast(Vec3(0.0f), Vec3(0, 0, 1), 100, kAll, QueryTriggers::Ignore), HitName()), "A") << "disabled at once";
+}
+
+}  // namespace
+}  // namespace physics_test

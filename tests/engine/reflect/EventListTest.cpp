@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "engine/reflect/EventList.h"
+#include "support/Recorder.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using testing_support::Recorder;
+using Calls = std::vector<std::string>;
+
+class EventListTest : public testing_support::WorldFixture {
+ protected:
+  EventListTest() {
+    LoadScene("Events", R"(
+objects:
+  - name: Source
+    components:
+      - Recorder:
+          Label: S
+          OnPing:
+            - {target: First, call: Recorder.Ping}
+            - {target: Second, call: Recorder.SetCount, arg: 7}
+            - {target: Second, call: GameObject.SetActive, arg: false}
+  - name: First
+    components: [Recorder: {Label: F}]
+  - name: Second
+    components: [Recorder: {Label: T}]
+)");
+    Recorder::Calls().clear();
+  }
+  engine::EventList& List() { return Object("Source").GetComponent<Recorder>()->OnPing; }
+};
+
+TEST_F(EventListTest, PersistentCallsRunInOrderThenListeners) {
+  List().AddListener([] { Recorder::Calls().push_back("listener"); });
+  List().Invoke();
+  EXPECT_EQ(Recorder::Calls(), (Calls{"F.Ping", "T.OnDisable", "listener"}));
+  EXPECT_EQ(Object("Second").GetComponent<Recorder>()->Count, 7);
+  EXPECT_FALSE(Object("Second").ActiveSelf());
+}
+
+TEST_F(EventListTest, RemovingAllListenersKeepsPersistentCalls) {
+  List().AddListener([] { Recorder::Calls().push_back("listener"); });
+  List().RemoveAllListeners();
+  List().Invoke();
+  EXPECT_EQ(Recorder::Calls(), (Calls{"F.Ping", "T.OnDisable"}));
+  EXPECT_EQ(List().PersistentCalls().size(), 3u);
+}
+
+TEST_F(EventListTest, ChangesDuringInvokeTakeEffectNextTime) {
+  engine::EventList list;
+  engine::ListenerId self;
+  self = list.AddListener([&] {
+    Recorder::Calls().push_back("self");
+    list.RemoveListener(self);
+    list.AddListener([] { Recorder::Calls().push_back("added"); });
+  });
+  engine::ListenerId later = list.AddListener([] { Recorder::Calls().push_back("later"); });
+  list.AddListener([&] { list.RemoveListener(later); });
+  list.Invoke();
+  EXPECT_EQ(Recorder::Calls(), (Calls{"self", "later"}));
+  Recorder::Calls().clear();
+  list.Invoke();
+  EXPECT_EQ(Recorder::Calls(), (Calls{"added"}));
+}
+
+TEST_F(EventListTest, CallsToDestroyedTargetsAreSkipped) {
+  Recorder& first = *Object("First").GetComponent<Recorder>();
+  List().AddListener(&first, &Recorder::Ping);
+  Graph().DestroyImmediate(Object("First"));
+  Recorder::Calls().clear();
+  List().Invoke();
+  EXPECT_EQ(Recorder::Calls(), (Calls{"T.OnDisable"}));
+}
+
+TEST_F(EventListTest, BoundListenerIsRemovedByNamingItAgain) {
+  Recorder& first = *Object("First").GetComponent<Recorder>();
+  engine::EventList list;
+  list.AddListener(&first, &Recorder::Ping);
+  list.AddListener(&first, &Recorder::Ping);
+  list.RemoveListener(&first, &Recorder::Ping);  // one registration at a time
+  list.Invoke();
+  EXPECT_EQ(Recorder::Calls(), (Calls{"F.Ping"}));
+  EXPECT_TRUE(engine::EventList().Empty());
+}
+
+}  // namespace

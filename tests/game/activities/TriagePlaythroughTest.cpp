@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameSettings.h"
+#include "engine/ui/Button.h"
+#include "game/progress/PrefKeys.h"
+#include "support/GameFixture.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+namespace keys = game::PrefKeys;
+
+// The shipped gameplay scene's triage level, walked by moving the player's rigid body.
+class TriagePlaythroughTest : public testing_support::GameFixture {
+ protected:
+  TriagePlaythroughTest() : GameFixture("content") {
+    engine::GameSettings::Read(World().Assets()).Apply();
+    game::WritePref(keys::Activity, 3);
+    game::WritePref(keys::UnLockedActivity, 3);
+    World().Scenes().LoadSceneNow("Gameplay");
+    Frames(2);
+  }
+  engine::Transform& Player() { return Object("Player").GetTransform(); }
+  // Walks the player along +Z at 2 m/s until it passes `z` (or a time limit).
+  void WalkTo(float z) {
+    engine::Rigidbody& body = *Object("Player").GetComponent<engine::Rigidbody>();
+    for (int frame = 0; Player().Position().z < z && frame < 600; ++frame) {
+      body.velocity = {0.0f, body.velocity.y, 2.0f};
+      Frames(1);
+    }
+  }
+  engine::Button& ActionButton() { return *game::UIManager::Instance()->ActionButton; }
+  bool Completed() { return Object("HUD/MissionComplete").ActiveSelf(); }
+};
+
+TEST_F(TriagePlaythroughTest, DeskArmsTheButtonWhichArmsTheBedWhichCompletes) {
+  EXPECT_NEAR(Player().Position().x, 30.0f, 0.01f) << "placed at the triage start";
+  EXPECT_FALSE(ActionButton().GetGameObject().ActiveSelf());
+  WalkTo(-0.5f);
+  EXPECT_TRUE(ActionButton().GetGameObject().ActiveSelf()) << "entering the desk zone arms the action button";
+  EXPECT_TRUE(ActionButton().Click());
+  EXPECT_TRUE(log_.Contains("Triage: chart taken"));
+  WalkTo(7.5f);
+  EXPECT_FALSE(ActionButton().GetGameObject().ActiveSelf()) << "leaving the desk zone hides the button";
+  EXPECT_TRUE(log_.Contains("Triage: at the bed"));
+  EXPECT_FALSE(Completed()) << "completion waits a second";
+  Seconds(1.1);
+  EXPECT_TRUE(Completed());
+  EXPECT_EQ(game::ReadPref(keys::UnLockedActivity), 4);
+  EXPECT_NEAR(Player().Position().y, 0.9f, 0.05f) << "stood on the floor all along";
+}
+
+TEST_F(TriagePlaythroughTest, TheBedDoesNothingBeforeTheChartIsTaken) {
+  WalkTo(7.5f);  // straight through the desk zone without pressing
+  Seconds(2);
+  EXPECT_TRUE(log_.Contains("Triage: at the bed"));
+  EXPECT_FALSE(Completed());
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "game/characters/ControllerInputManager.h"
+#include "game/hub/GameManager.h"
+#include "game/hub/IUpdateOptimizer.h"
+#include "engine/core/SceneGraph.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using game::GameManager;
+
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+// A scene-wide manager as the game's managers are: registers Init with the hub when created.
+struct ProbeManager : engine::Component {
+  std::string Label;
+  bool InitFromGameManager = true;
+  bool fromHub = false;
+  void Init() { Calls().push_back(Label + ".Init"); }
+  void Awake() override { fromHub = game::RegisterInit(*this, InitFromGameManager); }
+  void Start() override {
+    if (!fromHub) Init();
+  }
+  static void Reflect(engine::TypeBuilder<ProbeManager>& t) {
+    t.field("Label", &ProbeManager::Label).field("InitFromGameManager", &ProbeManager::InitFromGameManager);
+  }
+};
+REGISTER_COMPONENT(ProbeManager);
+
+// A per-frame component ticked by the hub.
+struct ProbeTicker : engine::Component, game::IUpdateOptimizer {
+  std::string Label;
+  void TickUpdate() override { Calls().push_back(Label + ".Tick"); }
+  void OnEnable() override { AddUpdate(); }
+  void OnDisable() override { RemoveUpdate(); }
+  static void Reflect(engine::TypeBuilder<ProbeTicker>& t) { t.field("Label", &ProbeTicker::Label); }
+};
+REGISTER_COMPONENT(ProbeTicker);
+
+class GameManagerTest : public testing_support::GameFixture {
+ protected:
+  GameManagerTest() { Calls().clear(); }
+};
+
+constexpr std::string_view kScene = R"(
+objects:
+  - name: A
+    components: [ProbeManager: {Label: A}]
+  - name: Hub
+    components: [GameManager: {Player: Player}]
+  - name: B
+    components: [ProbeManager: {Label: B}]
+  - name: Self
+    components: [ProbeManager: {Label: Self, InitFromGameManager: false}]
+  - name: T
+    components: [ProbeTicker: {Label: T}]
+  - name: Player
+    components: [ControllerInputManager: {}]
+)";
+
+TEST_F(GameManagerTest, FirstFrameSetsFrameRateTakesControllerAndRunsInitsOnceInRegistrationOrder) {
+  LoadScene("Hub", kScene);
+  EXPECT_TRUE(Calls().empty()) << "nothing runs before the first frame";
+  Frames(3);
+  // A registered before the hub's own Awake ran: managers find the hub by searching.
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Init", "B.Init", "Self.Init", "T.Tick", "T.Tick", "T.Tick"}));
+  EXPECT_EQ(Time().TargetFrameRate(), 60);
+  GameManager& hub = *GameManager::Instance();
+  ASSERT_NE(hub.Controller(), nullptr);
+  hub.SetControlls(false);
+  EXPECT_FALSE(Object("Player").GetComponent<game::ControllerInputManager>()->CanControl);
+  EXPECT_EQ(hub.m_InitAllBehavior.Count(), 2u) << "the self-initialising manager is not in the init list";
+}
+
+TEST_F(GameManagerTest, ReEnabledTickerTicksOncePerFrameAtTheEndOfTheList) {
+  LoadScene("Hub", std::string(kScene) + "  - name: U\n    components: [ProbeTicker: {Label: U}]\n");
+  Frames(1);
+  Calls().clear();
+  Object("T").SetActive(false);
+  Object("T").SetActive(true);
+  Frames(1);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"U.Tick", "T.Tick"}));
+}
+
+TEST_F(GameManagerTest, ManagerWithoutAHubInitialisesItselfAndSaysSo) {
+  LoadScene("NoHub", "objects: [{name: A, components: [ProbeManager: {Label: A}]}]");
+  Frames(1);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"A.Init"});
+  EXPECT_TRUE(log_.Contains("ProbeManager: no GameManager in the loaded scenes; initialising on its first frame",
+                            engine::LogLevel::Warning));
+}
+
+TEST_F(GameManagerTest, SearchingInstanceFindsTheHubOfANewSceneAfterTheOldOneIsUnloaded) {
+  LoadScene("First", kScene);
+  GameManager* first = GameManager::Instance();
+  ASSERT_NE(first, nullptr);
+  LoadScene("Second", "objects: [{name: Other Hub, components: [GameManager: {}]}]");
+  GameManager* second = GameManager::Instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetGameObject().Name(), "Other Hub");
+}
+
+TEST_F(GameManagerTest, SetPlayerPositionPlacesThePlayerExactlyAndTimeScaleAndAnalyticsLog) {
+  LoadScene("Hub", std::string(kScene) + std::string("  - name: Mark\n    transform: {position: [3, 0, -2], rotation: [0, 45, 0]}\n"));
+  Frames(1);
+  GameManager& hub = *GameManager::Instance();
+  hub.SetPlayerPosition(&Object("Mark").GetTransform());
+  EXPECT_EQ(Object("Player").GetTransform().Position(), Object("Mark").GetTransform().Position());
+  EXPECT_EQ(Object("Player").GetTransform().Rotation(), Object("Mark").GetTransform().Rotation());
+  hub.TimeScale(0.5f);
+  EXPECT_FLOAT_EQ(Time().TimeScale(), 0.5f);
+  hub.GoogleAnalytic("Lobby");
+  EXPECT_TRUE(log_.Contains("Lobby"));
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The save file on disk: where it goes, what a missing or unreadable file does, and that an
+// interrupted save never loses the file.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/WorldFixture.h"
+#include "game/progress/AtomicFile.h"
+#include "game/progress/NrbfReader.h"
+#include "game/progress/NrbfWriter.h"
+#include "game/progress/SaveLoadData.h"
+
+namespace game {
+namespace {
+
+struct LogLine {
+  SaveLogLevel level;
+  std::string message;
+};
+
+class SaveLoadDataTest : public ::testing::Test {
+ protected:
+  SaveLoadData Store() {
+    return SaveLoadData(dir_.Path() / "data", [this](SaveLogLevel level, std::string_view m) {
+      log_.push_back({level, std::string(m)});
+    });
+  }
+
+  static std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  static void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  testing_support::TempDir dir_;
+  std::vector<LogLine> log_;
+};
+
+GameData WithCoins(int32_t coins) {
+  GameData tree;
+  tree.m_PlayerData->PlayerCoins = coins;
+  return tree;
+}
+
+TEST_F(SaveLoadDataTest, NoFileLogsNoFileFoundAndReadsNothing) {
+  const SaveLoadData store = Store();
+  EXPECT_EQ(store.FilePath(), dir_.Path() / "data" / "Tallowick.Data");
+  EXPECT_FALSE(store.FileCheck());
+  EXPECT_EQ(store.LoadData(), nullptr);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_EQ(log_[0].level, SaveLogLevel::Error);
+  EXPECT_EQ(log_[0].message, "No File Found");
+}
+
+TEST_F(SaveLoadDataTest, SaveCreatesTheDirectoryAndRewritingKeepsTheLength) {
+  const SaveLoadData store = Store();
+  ASSERT_TRUE(store.SaveData(WithCoins(7)));
+  EXPECT_TRUE(store.FileCheck());
+  const auto first = std::filesystem::file_size(store.FilePath());
+  ASSERT_TRUE(store.SaveData(WithCoins(7)));
+  EXPECT_EQ(std::filesystem::file_size(store.FilePath()), first);
+
+  GameData smaller = WithCoins(7);
+  smaller.m_EpisodeData.reset();
+  ASSERT_TRUE(store.SaveData(smaller));
+  EXPECT_EQ(std::filesystem::file_size(store.FilePath()), NrbfWriter::Write(smaller).size());
+  const auto loaded = store.LoadData();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, smaller);
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(SaveLoadDataTest, AnUnreadableFileIsKeptAsideNotDeleted) {
+  const SaveLoadData store = Store();
+  const std::vector<uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    WriteBytes(store.FilePath(), garbage);
+    log_.clear();
+    EXPECT_EQ(store.LoadData(), nullptr);
+    EXPECT_FALSE(store.FileCheck());
+    const auto aside = dir_.Path() / "data" / ("Tallowick.Data.unreadable-" + std::to_string(round));
+    EXPECT_EQ(ReadBytes(aside), garbage);
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0].level, SaveLogLevel::Error);
+    EXPECT_NE(log_[0].message.find("kept as " + aside.string()), std::string::npos) << log_[0].message;
+    EXPECT_NE(log_[0].message.find("not a serialization stream"), std::string::npos) << log_[0].message;
+  }
+}
+
+TEST_F(SaveLoadDataTest, AFailedSaveIsReportedAndLeavesNothingBehind) {
+  // The data directory's place is taken by a plain file, so it cannot be created.
+  WriteBytes(dir_.Path() / "data", {'x'});
+  const SaveLoadData store = Store();
+  EXPECT_FALSE(store.SaveData(GameData()));
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_EQ(log_[0].level, SaveLogLevel::Error);
+  EXPECT_NE(log_[0].message.find("Could not save"), std::string::npos);
+  EXPECT_EQ(ReadBytes(dir_.Path() / "data"), std::vector<uint8_t>{'x'});
+}
+
+// Each step of a save is cut short by ending the process right there: the file under the save's
+// name is then the old tree or the new one, never missing or torn, and the next save succeeds.
+TEST_F(SaveLoadDataTest, ASaveInterruptedAtAnyStepLeavesTheOldOrTheNewFile) {
+  using Step = AtomicFile::Step;
+  struct Case {
+    Step step;
+    int32_t expectedCoins;
+  };
+  const Case cases[] = {{Step::CreateTemporary, 1}, {Step::WriteFirstHalf, 1}, {Step::WriteSecondHalf, 1},
+                        {Step::FlushToDisk, 1},     {Step::Close, 1},          {Step::RenameOverTarget, 1},
+                        {Step::SyncDirectory, 2}};
+  const SaveLoadData store = Store();
+  const std::vector<uint8_t> newBytes = NrbfWriter::Write(WithCoins(2));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    ASSERT_TRUE(store.SaveData(WithCoins(1)));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string error;
+      AtomicFile::Replace(store.FilePath(), newBytes, error, [&](Step step) {
+        if (step == c.step) _exit(0);
+        return true;
+      });
+      _exit(3);  // the step was never reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    const NrbfReadResult onDisk = NrbfReader::ReadFile(store.FilePath());
+    ASSERT_TRUE(onDisk.tree) << onDisk.error;
+    EXPECT_EQ(onDisk.tree->m_PlayerData->PlayerCoins, c.expectedCoins);
+
+    ASSERT_TRUE(store.SaveData(WithCoins(3)));
+    EXPECT_EQ(store.LoadData()->m_PlayerData->PlayerCoins, 3);
+  }
+  EXPECT_TRUE(log_.empty());
+}
+
+}  // namespace
+}  // namespace game

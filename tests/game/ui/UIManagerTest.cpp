@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/characters/ControllerInputManager.h"
+#include "game/hub/ScreenViewSender.h"
+#include "engine/core/SceneGraph.h"
+#include "game/progress/PrefKeys.h"
+#include "support/GameFixture.h"
+#include "game/support/RecordingSender.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+using game::PrefKeys::Activity;
+using game::PrefKeys::UnLockedActivity;
+using game::UIManager;
+
+using testing_support::RecordingSender;
+
+class UIManagerTest : public testing_support::GameFixture {
+ protected:
+  UIManagerTest() {
+    WriteScene("GamePlay", "objects: [{name: Next Level}]");
+    LoadScene("Hud", R"(
+objects:
+  - name: Hub
+    components: [GameManager: {Player: Player}]
+  - name: Player
+    components: [ControllerInputManager: {}]
+  - name: HUD
+    components:
+      - UIManager:
+          ActionButton: HUD/Action
+          ControlsGroup: HUD/Controls
+          HUDIndicatorGroup: HUD/Indicators
+          PausePanel: HUD/Pause
+          MissionCompletePanel: HUD/Complete
+          Loading: HUD/Loading
+          LoadingSlider: HUD/Loading/Slider
+          LoadingText: HUD/Loading/Text
+    children:
+      - {name: Action, components: [Button: {}]}
+      - {name: Controls, components: [CanvasGroup: {}]}
+      - {name: Indicators, components: [CanvasGroup: {}]}
+      - {name: Pause, active: false}
+      - {name: Complete, active: false}
+      - name: Loading
+        active: false
+        children:
+          - {name: Slider, components: [Slider: {}]}
+          - {name: Text, components: [Text: {}]}
+)");
+    auto& keeper = Graph().CreateObject("Analytics");
+    Graph().DontDestroyOnLoad(keeper);
+    sender = keeper.AddComponent<RecordingSender>();
+    game::ScreenViewSender::SetCurrent(sender);
+    Frames(1);
+  }
+  UIManager& Hud() { return *UIManager::Instance(); }
+  float ControlsAlpha() { return Object("HUD/Controls").GetComponent<engine::CanvasGroup>()->Alpha(); }
+  RecordingSender* sender = nullptr;
+};
+
+TEST_F(UIManagerTest, InitHidesTheActionButtonAndControlsFadeInOverASecond) {
+  EXPECT_FALSE(Object("HUD/Action").ActiveSelf());
+  EXPECT_NEAR(ControlsAlpha(), 1.0f / 60, 1e-4f) << "Init set 0, then the first tick";
+  Seconds(0.5);
+  EXPECT_NEAR(ControlsAlpha(), 0.5f + 1.0f / 60, 1e-3f);
+  Seconds(1);
+  EXPECT_FLOAT_EQ(ControlsAlpha(), 1.0f);
+}
+
+TEST_F(UIManagerTest, FocusTurnsTheFadeBackMidwayAndTakesControl) {
+  Seconds(2);
+  Hud().Focus(true);
+  EXPECT_FALSE(Object("Player").GetComponent<game::ControllerInputManager>()->CanControl);
+  Seconds(0.5);
+  EXPECT_NEAR(ControlsAlpha(), 0.5f, 0.02f);
+  Hud().Focus(false);
+  Seconds(0.25);
+  EXPECT_NEAR(ControlsAlpha(), 0.75f, 0.02f);
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(ControlsAlpha(), 1.0f);
+  EXPECT_TRUE(Object("Player").GetComponent<game::ControllerInputManager>()->CanControl);
+}
+
+TEST_F(UIManagerTest, NextAdvancesAndAboveFourNeverPicksZero) {
+  game::WritePref(Activity, 4);
+  Hud().Next();
+  EXPECT_EQ(game::ReadPref(Activity), 5);
+  std::set<int> picked;
+  for (uint32_t seed = 1; seed <= 64; ++seed) {
+    World().GetRandom().Seed(seed);
+    game::WritePref(Activity, 5 + static_cast<int>(seed % 3));
+    Hud().Next();
+    picked.insert(game::ReadPref(Activity));
+  }
+  EXPECT_EQ(picked, (std::set<int>{1, 2}));
+}
+
+TEST_F(UIManagerTest, SkipLevelCapsTheUnlockReportsTheSkippedLevelAndAdvances) {
+  struct Case {
+    int level, unlocked, unlockedAfter;
+    const char* screen;
+  };
+  for (const Case& c : {Case{2, 3, 4, "Activity 3 Skipped"}, Case{2, 5, 5, "Activity 3 Skipped"}, Case{0, 4, 5, "Activity 1 Skipped"}}) {
+    game::WritePref(Activity, c.level);
+    game::WritePref(UnLockedActivity, c.unlocked);
+    sender->sent.clear();
+    Hud().SkipLevel();
+    EXPECT_EQ(game::ReadPref(UnLockedActivity), c.unlockedAfter);
+    EXPECT_EQ(game::ReadPref(Activity), c.level + 1);
+    EXPECT_EQ(sender->sent, std::vector<std::string>{c.screen});
+  }
+  EXPECT_EQ(World().Ads().Count(engine::AdService::Kind::RewardedVideo), 3);
+
+  World().System().SetInternetReachable(false);
+  game::WritePref(Activity, 2);
+  sender->sent.clear();
+  Hud().SkipLevel();
+  EXPECT_EQ(game::ReadPref(Activity), 2);
+  EXPECT_TRUE(sender->sent.empty());
+}
+
+TEST_F(UIManagerTest, PauseSlowsTimeAndALoadFromPauseRunsAtNormalSpeed) {
+  Hud().Pause();
+  EXPECT_FLOAT_EQ(Time().TimeScale(), UIManager::kPausedTimeScale);
+  EXPECT_TRUE(Object("HUD/Pause").ActiveSelf());
+  Hud().Next();
+  EXPECT_FLOAT_EQ(Time().TimeScale(), 1.0f);
+  EXPECT_TRUE(Object("HUD/Loading").ActiveSelf());
+  std::vector<std::string> readOut;
+  engine::Text& text = *Object("HUD/Loading/Text").GetComponent<engine::Text>();
+  for (int i = 0; i < 3; ++i) {
+    readOut.push_back(text.GetText());
+    Frames(1);
+  }
+  EXPECT_EQ(readOut, (std::vector<std::string>{"0%", "33%", "67%"}));
+  Frames(1);
+  EXPECT_NE(Graph().Find("Next Level"), nullptr) << "the gameplay scene was loaded again";
+}
+
+TEST(UIManagerReadOut, ProgressMapsToSliderAndPercent) {
+  struct Case {
+    float progress, slider;
+    const char* text;
+  };
+  for (const Case& c : {Case{0.0f, 0.0f, "0%"}, Case{0.45f, 0.5f, "50%"}, Case{0.9f, 1.0f, "100%"}, Case{1.0f, 1.0f, "100%"}}) {
+    EXPECT_FLOAT_EQ(UIManager::SliderValue(c.progress), c.slider);
+    EXPECT_EQ(UIManager::PercentText(c.progress), c.text);
+  }
+  EXPECT_TRUE(UIManager::FloatBool(0.5f, 0.5f, 0.5f));
+  EXPECT_FALSE(UIManager::FloatBool(0.3f, 0.5f, 0.3f));
+  EXPECT_FLOAT_EQ(UIManager::BoolFloat(false, 1.0f, 2.0f), 2.0f);
+}
+
+TEST_F(UIManagerTest, MissionCompleteShowsThePanelAsksForAnAdAndTakesControl) {
+  game::WritePref(game::PrefKeys::ShowAds, 1);
+  Hud().MissionComplete(100);
+  EXPECT_TRUE(Object("HUD/Complete").ActiveSelf());
+  EXPECT_TRUE(Hud().IsFocus());
+  EXPECT_EQ(World().Ads().Count(engine::AdService::Kind::Interstitial), 1);
+}
+
+}  // namespace
