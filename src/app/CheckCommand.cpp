@@ -1,7 +1,5 @@
 #include "app/CheckCommand.h"
 
-#include <CLI/CLI.hpp>
-
 #include "engine/scene/ContentChecker.h"
 
 namespace app {
@@ -16,16 +14,6 @@ int Check(const std::filesystem::path& contentDir, std::FILE* out) {
   std::fprintf(out, "%zu problem%s in %d scenes and %d assets\n", report.problems.size(),
                report.problems.size() == 1 ? "" : "s", report.scenes, report.assets);
   return report.problems.empty() ? 0 : 1;
-}
-
-void AddCheckCommand(CLI::App& app) {
-  auto dir = std::make_shared<std::string>("content");
-  CLI::App* check = app.add_subcommand("check", "Validate all content without playing");
-  check->add_option("dir", *dir, "Content folder (default: content)");
-  check->callback([dir] {
-    const int code = Check(*dir, stdout);
-    if (code != 0) throw CLI::RuntimeError(code);
-  });
 }
 
 }  // namespace app

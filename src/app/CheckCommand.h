@@ -4,14 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace CLI {
-class App;
-}
-
 namespace app {
 
 // 0 when the content is clean, 1 otherwise.
 int Check(const std::filesystem::path& contentDir, std::FILE* out);
-void AddCheckCommand(CLI::App& app);
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include "app/Autopilot.h"
 #include "app/TranscriptPreferences.h"
 
-#include <CLI/CLI.hpp>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -65,22 +64,6 @@ int Play(const PlayOptions& options, std::FILE* out) {
     std::fprintf(stderr, "wardrounds: %s\n", e.what());
   }
   return 1;
-}
-
-void AddPlayCommand(CLI::App& app) {
-  auto options = std::make_shared<PlayOptions>();
-  CLI::App* play = app.add_subcommand("play", "Run the game");
-  play->add_flag("--headless", options->headless, "Run without a window");
-  play->add_flag("--autopilot", options->autopilot, "Play through the HUD as a player would");
-  play->add_option("--scene", options->scene, "Scene to start with (default: the first scene of game.yaml)");
-  play->add_option("--seconds", options->seconds, "Seconds to run")->check(CLI::NonNegativeNumber);
-  play->add_option("--seed", options->seed, "Seed of the random source");
-  play->add_option("--data-dir", options->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)");
-  play->add_option("--content", options->contentDir, "Content folder")->check(CLI::ExistingDirectory);
-  play->callback([options] {
-    const int code = Play(*options, stdout);
-    if (code != 0) throw CLI::RuntimeError(code);
-  });
 }
 
 }  // namespace app

@@ -7,10 +7,6 @@
 #include <cstdio>
 #include <string>
 
-namespace CLI {
-class App;
-}
-
 namespace app {
 
 struct PlayOptions {
@@ -25,6 +21,5 @@ struct PlayOptions {
 
 // Returns the process exit code.
 int Play(const PlayOptions& options, std::FILE* out);
-void AddPlayCommand(CLI::App& app);
 
 }  // namespace app

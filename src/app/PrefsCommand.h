@@ -1,13 +1,19 @@
 #pragma once
 // `wardrounds prefs [--data-dir DIR] [list | get KEY | set KEY VALUE | delete KEY]`: reads and
-// edits the preference store.
+// edits the preference store. Failures print to stderr; returns the process exit code.
 
-namespace CLI {
-class App;
-}
+#include <string>
 
 namespace app {
 
-void AddPrefsCommand(CLI::App& app);
+struct PrefsRequest {
+  enum class Action { List, Get, Set, Delete };
+  Action action = Action::List;
+  std::string dataDir;  // empty: $XDG_DATA_HOME/wardrounds
+  std::string key;
+  int value = 0;
+};
+
+int Prefs(const PrefsRequest& request);
 
 }  // namespace app

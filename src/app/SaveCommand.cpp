@@ -17,9 +17,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-[[noreturn]] void Fail(const std::string& message) {
+int Fail(const std::string& message) {
   std::cerr << "wardrounds save: " << message << "\n";
-  throw CLI::RuntimeError(1);
+  return 1;
 }
 
 Json ToJson(int32_t value) { return value; }
@@ -50,44 +50,25 @@ Json ToJson(const game::RecordArray<T>& array) {
   return out;
 }
 
-void RunNew(const std::filesystem::path& file, bool force) {
+}  // namespace
+
+int SaveNew(const std::filesystem::path& file, bool force) {
   std::error_code ec;
   if (!force && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
-    Fail(file.string() + " exists; pass --force to replace it with the default tree");
+    return Fail(file.string() + " exists; pass --force to replace it with the default tree");
   }
   const std::vector<uint8_t> bytes = game::NrbfWriter::Write(game::GameData());
   std::string error;
-  if (!game::AtomicFile::Replace(file, bytes, error)) Fail("cannot write " + file.string() + ": " + error);
+  if (!game::AtomicFile::Replace(file, bytes, error)) return Fail("cannot write " + file.string() + ": " + error);
+  return 0;
 }
 
-void RunShow(const std::filesystem::path& file) {
+int SaveShow(const std::filesystem::path& file) {
   const game::NrbfReadResult result = game::NrbfReader::ReadFile(file);
-  if (!result.tree) Fail(file.string() + " holds no game data: " + result.error);
+  if (!result.tree) return Fail(file.string() + " holds no game data: " + result.error);
   // Strings are bytes from the file; invalid UTF-8 is shown replaced rather than failing.
   std::cout << RecordToJson(*result.tree).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-}
-
-}  // namespace
-
-void AddSaveCommand(CLI::App& app) {
-  CLI::App* save = app.add_subcommand("save", "Write or inspect a save file");
-  save->require_subcommand(1);
-
-  struct Options {
-    std::string newFile;
-    bool force = false;
-    std::string showFile;
-  };
-  auto options = std::make_shared<Options>();
-
-  CLI::App* create = save->add_subcommand("new", "Write the default game-data tree to FILE");
-  create->add_option("FILE", options->newFile, "Save file to write")->required();
-  create->add_flag("--force", options->force, "Replace FILE if it already exists");
-  create->callback([options] { RunNew(options->newFile, options->force); });
-
-  CLI::App* show = save->add_subcommand("show", "Print the game-data tree in FILE as JSON");
-  show->add_option("FILE", options->showFile, "Save file to read")->required();
-  show->callback([options] { RunShow(options->showFile); });
+  return 0;
 }
 
 }  // namespace app

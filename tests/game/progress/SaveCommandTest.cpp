@@ -1,4 +1,4 @@
-// `wardrounds save new` and `save show`, called through the command's own parser.
+// `wardrounds save new` and `save show`, called through the command line.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "InteropTrees.h"
 #include "support/WorldFixture.h"
-#include "app/SaveCommand.h"
+#include "app/CommandLine.h"
 #include "game/progress/NrbfReader.h"
 #include "game/progress/NrbfWriter.h"
 
@@ -25,8 +25,6 @@ struct CommandResult {
 };
 
 CommandResult RunSave(std::vector<std::string> args) {
-  CLI::App app("wardrounds");
-  app::AddSaveCommand(app);
   std::vector<const char*> argv = {"wardrounds", "save"};
   for (const auto& a : args) argv.push_back(a.c_str());
   std::ostringstream out;
@@ -34,11 +32,7 @@ CommandResult RunSave(std::vector<std::string> args) {
   auto* oldOut = std::cout.rdbuf(out.rdbuf());
   auto* oldErr = std::cerr.rdbuf(err.rdbuf());
   CommandResult result;
-  try {
-    app.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const CLI::Error& e) {
-    result.exitCode = e.get_exit_code();
-  }
+  result.exitCode = app::RunCommandLine(static_cast<int>(argv.size()), argv.data());
   std::cout.rdbuf(oldOut);
   std::cerr.rdbuf(oldErr);
   result.out = out.str();

@@ -1,0 +1,109 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/CheckCommand.h"
+#include "app/PlayCommand.h"
+#include "app/PrefsCommand.h"
+#include "app/SaveCommand.h"
+
+namespace app {
+namespace {
+
+// Runs a command from a parser callback; a failing exit code ends the parse with it.
+template <class F>
+void Exit(F&& command) {
+  if (const int code = command(); code != 0) throw CLI::RuntimeError(code);
+}
+
+void AddPlay(CLI::App& app) {
+  auto options = std::make_shared<PlayOptions>();
+  CLI::App* play = app.add_subcommand("play", "Run the game");
+  play->add_flag("--headless", options->headless, "Run without a window");
+  play->add_flag("--autopilot", options->autopilot, "Play through the HUD as a player would");
+  play->add_option("--scene", options->scene, "Scene to start with (default: the first scene of game.yaml)");
+  play->add_option("--seconds", options->seconds, "Seconds to run")->check(CLI::NonNegativeNumber);
+  play->add_option("--seed", options->seed, "Seed of the random source");
+  play->add_option("--data-dir", options->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)");
+  play->add_option("--content", options->contentDir, "Content folder")->check(CLI::ExistingDirectory);
+  play->callback([options] { Exit([&] { return Play(*options, stdout); }); });
+}
+
+void AddCheck(CLI::App& app) {
+  auto dir = std::make_shared<std::string>("content");
+  CLI::App* check = app.add_subcommand("check", "Validate all content without playing");
+  check->add_option("dir", *dir, "Content folder (default: content)");
+  check->callback([dir] { Exit([&] { return Check(*dir, stdout); }); });
+}
+
+void AddSave(CLI::App& app) {
+  CLI::App* save = app.add_subcommand("save", "Write or inspect a save file");
+  save->require_subcommand(1);
+
+  struct Options {
+    std::string newFile;
+    bool force = false;
+    std::string showFile;
+  };
+  auto options = std::make_shared<Options>();
+
+  CLI::App* create = save->add_subcommand("new", "Write the default game-data tree to FILE");
+  create->add_option("FILE", options->newFile, "Save file to write")->required();
+  create->add_flag("--force", options->force, "Replace FILE if it already exists");
+  create->callback([options] { Exit([&] { return SaveNew(options->newFile, options->force); }); });
+
+  CLI::App* show = save->add_subcommand("show", "Print the game-data tree in FILE as JSON");
+  show->add_option("FILE", options->showFile, "Save file to read")->required();
+  show->callback([options] { Exit([&] { return SaveShow(options->showFile); }); });
+}
+
+void AddPrefs(CLI::App& app) {
+  auto request = std::make_shared<PrefsRequest>();
+  CLI::App* prefs = app.add_subcommand("prefs", "List and set preference keys");
+  prefs->add_option("--data-dir", request->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)");
+  prefs->require_subcommand(0, 1);
+  auto run = [request](PrefsRequest::Action action) {
+    return [request, action] {
+      request->action = action;
+      Exit([&] { return Prefs(*request); });
+    };
+  };
+
+  prefs->add_subcommand("list", "Every key with its value (the default)")->callback(run(PrefsRequest::Action::List));
+  CLI::App* get = prefs->add_subcommand("get", "One key's value (0 when never written)");
+  get->add_option("key", request->key)->required();
+  get->callback(run(PrefsRequest::Action::Get));
+  CLI::App* set = prefs->add_subcommand("set", "Write a key");
+  set->add_option("key", request->key)->required();
+  set->add_option("value", request->value)->required();
+  set->callback(run(PrefsRequest::Action::Set));
+  CLI::App* del = prefs->add_subcommand("delete", "Remove a key");
+  del->add_option("key", request->key)->required();
+  del->callback(run(PrefsRequest::Action::Delete));
+
+  prefs->callback([prefs, list = run(PrefsRequest::Action::List)] {
+    if (prefs->get_subcommands().empty()) list();
+  });
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv) {
+  CLI::App app{"wardrounds: a hospital game and its engine"};
+  app.require_subcommand(1);
+  AddPlay(app);
+  AddCheck(app);
+  AddSave(app);
+  AddPrefs(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  return 0;
+}
+
+}  // namespace app
