@@ -7,6 +7,7 @@
 #include "engine/core/SceneGraph.h"
 #include "game/progress/PrefKeys.h"
 #include "support/GameFixture.h"
+#include "game/support/HubScene.h"
 
 namespace {
 
@@ -26,23 +27,14 @@ class ActivityTest : public testing_support::GameFixture {
                     std::to_string(initDelay) + "\n              OnInit: [{target: Activities/" + name +
                     ", call: GameObject.SetActive, arg: true}]\n              OnComplete: [{target: Done, call: GameObject.SetActive, arg: true}]\n";
     }
-    LoadScene("Levels", R"(
-objects:
-  - name: Hub
-    components: [GameManager: {Player: Player}]
-  - name: Player
-    components: [ControllerInputManager: {}]
-  - name: HUD
-    components: [UIManager: {MissionCompletePanel: Panel}]
-  - name: Panel
-    active: false
+    LoadScene("Levels", testing_support::HubScene(R"(
   - name: Done
     active: false
   - name: Activities
     components:
       - ActivityManager:
           Activity:
-)" + entries + "    children:\n" + activities);
+)" + entries + "    children:\n" + activities));
   }
   game::ActivityManager& Manager() { return *game::ActivityManager::Instance(); }
   bool Active(const std::string& name) { return Object("Activities/" + name).ActiveSelf(); }
@@ -95,7 +87,7 @@ TEST_F(ActivityTest, CompletionRaisesUnlockOnlyForTheHighestUnlockedLevel) {
     Frames(1);
     Manager().CurrentActivity()->ActivityComplete();
     EXPECT_EQ(game::ReadPref(UnLockedActivity), c.expected) << "level " << c.level << ", unlocked " << c.unlocked;
-    EXPECT_TRUE(Object("Panel").ActiveSelf());
+    EXPECT_TRUE(Object("HUD/Complete").ActiveSelf());
     EXPECT_TRUE(Object("Done").ActiveSelf());
   }
 }
