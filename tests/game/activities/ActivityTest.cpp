@@ -54,6 +54,44 @@ TEST_F(ActivityTest, OnlyTheStoredLevelRunsAndTheFirstOfDuplicatesWins) {
   EXPECT_TRUE(log_.Contains("L2 Activity Start"));
 }
 
+// Every enabling places the player at the start point, position and rotation together; without
+// one the player stays where the scene put it.
+TEST_F(ActivityTest, EnablingPlacesThePlayerAtTheStartPointEachTime) {
+  const std::string scene = testing_support::HubScene(R"(
+  - name: Start Mark
+    transform: {position: [4, 0, 6], rotation: [0, 90, 0]}
+  - name: Activities
+    components:
+      - ActivityManager:
+          Activity:
+            - {LevelIndex: 0, m_Activity: Activities/Placed}
+            - {LevelIndex: 1, m_Activity: Activities/Unplaced}
+    children:
+      - {name: Placed, components: [Activity: {PlayerInitPosition: Start Mark}]}
+      - {name: Unplaced, components: [Activity: {}]}
+)");
+  engine::Transform* player = nullptr;
+  const engine::Transform* mark = nullptr;
+  auto load = [&](int level) {
+    game::WritePref(Activity, level);
+    LoadScene("Levels", scene);
+    Frames(1);
+    player = &Object("Player").GetTransform();
+    mark = &Object("Start Mark").GetTransform();
+  };
+  load(0);
+  EXPECT_EQ(player->Position(), mark->Position());
+  EXPECT_EQ(player->Rotation(), mark->Rotation());
+  player->SetPositionAndRotation({-3, 0, -3}, engine::Identity());
+  Object("Activities/Placed").SetActive(false);
+  Object("Activities/Placed").SetActive(true);
+  EXPECT_EQ(player->Position(), mark->Position()) << "placed again";
+
+  load(1);
+  EXPECT_EQ(player->Position(), engine::Vec3(0, 0, -10));
+  EXPECT_EQ(player->Rotation(), engine::Identity());
+}
+
 TEST_F(ActivityTest, NoEntryForTheLevelRunsNoMission) {
   game::WritePref(Activity, 7);
   Load({0, 1});
