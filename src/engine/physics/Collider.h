@@ -17,7 +17,7 @@
 //     at least one side is attached to a Rigidbody, and not when both are attached to the same one.
 //     Disabling, deactivating or destroying a collider inside a trigger makes it leave at once.
 //     Who hears that exit does not depend on the order of components:
-//       - the object being switched off (it or an ancestor deactivated, or it destroyed) does not
+//       - the object being switched off (it or an ancestor deactivated or destroyed) does not
 //         hear its own exit: its components are being disabled;
 //       - the other object always hears it;
 //       - disabling only the collider component switches nothing off, so both objects hear it.
