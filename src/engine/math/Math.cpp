@@ -137,28 +137,9 @@ bool Approximately(float a, float b) {
   return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), kEpsilon * 8.0f);
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed) {
-  // Critically damped spring, approximated as in Game Programming Gems 4, ch. 1.10.
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * deltaTime;
-  const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float maxChange = maxSpeed * smoothTime;
-  const float change = std::clamp(current - target, -maxChange, maxChange);
-  const float clampedTarget = current - change;
-  const float temp = (velocity + omega * change) * deltaTime;
-  velocity = (velocity - omega * temp) * exp;
-  float output = clampedTarget + (change + temp) * exp;
-  if ((target - current > 0.0f) == (output > target)) {  // overshot
-    output = target;
-    velocity = deltaTime > 0.0f ? (output - target) / deltaTime : 0.0f;
-  }
-  return output;
-}
-
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
                 float maxSpeed) {
+  // Critically damped spring, approximated as in Game Programming Gems 4, ch. 1.10.
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * deltaTime;
@@ -170,8 +151,19 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
   Vec3 output = clampedTarget + (change + temp) * exp;
   if (glm::dot(target - current, output - target) > 0.0f) {  // overshot
     output = target;
-    velocity = deltaTime > 0.0f ? (output - target) / deltaTime : kVecZero;
+    velocity = kVecZero;
   }
+  return output;
+}
+
+// One axis of the vector form: the clamp by magnitude and the overshoot test reduce to the
+// scalar ones.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed) {
+  Vec3 velocity3(velocity, 0.0f, 0.0f);
+  const float output = SmoothDamp(Vec3(current, 0.0f, 0.0f), Vec3(target, 0.0f, 0.0f), velocity3, smoothTime,
+                                  deltaTime, maxSpeed).x;
+  velocity = velocity3.x;
   return output;
 }
 

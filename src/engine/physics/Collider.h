@@ -15,8 +15,12 @@
 //     enters, and one that stopped overlapping leaves: OnTriggerEnter / OnTriggerExit go to the
 //     enabled components of both objects, each given the other collider. A pair counts only when
 //     at least one side is attached to a Rigidbody, and not when both are attached to the same one.
-//     Disabling, deactivating or destroying a collider inside a trigger makes it leave at once
-//     (to the components of either object still enabled at that moment).
+//     Disabling, deactivating or destroying a collider inside a trigger makes it leave at once.
+//     Who hears that exit does not depend on the order of components:
+//       - the object being switched off (it or an ancestor deactivated or destroyed) does not
+//         hear its own exit: its components are being disabled;
+//       - the other object always hears it;
+//       - disabling only the collider component switches nothing off, so both objects hear it.
 
 #include <cstdint>
 #include <string>

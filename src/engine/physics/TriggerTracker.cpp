@@ -11,10 +11,12 @@ namespace {
 bool ByKey(const TriggerTracker::Pair& a, const TriggerTracker::Pair& b) { return a.key < b.key; }
 bool SameKey(const TriggerTracker::Pair& a, const TriggerTracker::Pair& b) { return a.key == b.key; }
 
-// Hooks of `self`'s object, told about `other`.
+// Hooks of `self`'s object, told about `other`. An object being switched off is already inactive
+// while its components' disable hooks run one by one: it hears nothing, so that which of its
+// components are still enabled (those after the collider) does not decide who hears the exit.
 void Notify(const Ref<Collider>& self, const Ref<Collider>& other, bool enter) {
   Collider* s = self.Get();
-  if (!s || !other) return;
+  if (!s || !other || !s->GetGameObject().ActiveInHierarchy()) return;
   s->Graph().ForEachEnabledComponent(s->GetGameObject(), [&](Component& c) {
     Collider* o = other.Get();
     if (!o) return;

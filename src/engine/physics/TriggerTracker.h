@@ -4,8 +4,11 @@
 // simulation; it has no physics of its own.
 //
 // Hooks go to the enabled components of the trigger's object first, then of the other object.
-// Hooks may enable, disable or destroy anything: pairs whose colliders have gone are skipped,
-// and a collider removed during a pass gets its exit from Forget.
+// An object that is no longer active in the hierarchy hears none: when a collider leaves because
+// its object (or an ancestor) is switched off or destroyed, only the other object hears the exit,
+// whatever the order of components on either. Hooks may enable, disable or destroy anything:
+// pairs whose colliders have gone are skipped, and a collider removed during a pass gets its exit
+// from Take and DeliverExits.
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,5 @@
 #include "game/hub/GameManager.h"
 
-#include <exception>
-
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ASMethods.h"
 #include "engine/core/Log.h"
@@ -40,11 +38,7 @@ void GameManager::SetPlayerPosition(engine::Transform* t) {
 void GameManager::TimeScale(float time) { engine::World::Current().GetTime().SetTimeScale(time); }
 
 void GameManager::GoogleAnalytic(const std::string& str) {
-  try {
-    if (ScreenViewSender* sender = ScreenViewSender::Current()) sender->SendScreenView(str);
-  } catch (const std::exception&) {
-    // Analytics never stops the game; the name is still logged below.
-  }
+  ScreenViewSender::Send(str);
   engine::Log::Info(str, this);
 }
 

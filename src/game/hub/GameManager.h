@@ -9,6 +9,8 @@
 // - A manager that wants the hub but finds none at its creation initialises itself on its own
 //   first frame (and says so in the log), so menus and tests without a hub still work.
 // - An entry of a list that fails (throws) is logged and skipped; the rest of the pass runs.
+// - A screen-view sender that fails is logged as a warning (ScreenViewSender::Send), and
+//   GoogleAnalytic still logs the name.
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// ScreenViewSender: where the hub sends screen-view names. The analytics sender implements it
-// and makes itself current while it lives; with none current, names are only logged.
+// ScreenViewSender: where screen-view names go. The analytics sender implements it and makes
+// itself current while it lives. Callers report through Send, which never fails.
 
 #include <string>
 
@@ -17,6 +17,9 @@ class ScreenViewSender {
   static ScreenViewSender* Current() { return current_.Get(); }
   // `sender` must be a scene object (a component), so that it goes absent when destroyed.
   static void SetCurrent(ScreenViewSender* sender) { current_ = engine::Ref<ScreenViewSender>(sender); }
+  // Hands `name` to the current sender; without one it goes nowhere. Whatever the sender throws
+  // is logged as a warning and stops there: analytics never stops the game.
+  static void Send(const std::string& name);
 
  private:
   static inline engine::Ref<ScreenViewSender> current_;

@@ -62,7 +62,7 @@ std::string AddsCalling::StorePageUrl(const std::string& packageId, bool amazon)
 void AddsCalling::Show_Rating() {
   engine::SystemServices& system = engine::World::Current().System();
   system.OpenUrl(StorePageUrl(system.PackageId(), Amazon()));
-  if (ScreenViewSender* sender = ScreenViewSender::Current()) sender->SendScreenView("RU");
+  ScreenViewSender::Send("RU");
 }
 
 }  // namespace game

@@ -88,7 +88,7 @@ void UIManager::SkipLevel() {
   const int unlocked = ReadPref(PrefKeys::UnLockedActivity);
   if (unlocked <= 4) WritePref(PrefKeys::UnLockedActivity, unlocked + 1);
   const std::string screen = "Activity " + std::to_string(ReadPref(PrefKeys::Activity) + 1) + " Skipped";
-  if (ScreenViewSender* sender = ScreenViewSender::Current()) sender->SendScreenView(screen);
+  ScreenViewSender::Send(screen);
   Next();
   AddsCalling::Show_Rewarded_Ads();
 }

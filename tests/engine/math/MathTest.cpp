@@ -47,4 +47,38 @@ TEST(MathTest, InterpolationAndMoveToward) {
   EXPECT_FLOAT_EQ(SignedAngle(kVecForward, kVecRight, kVecUp), 90);
 }
 
+TEST(MathTest, SmoothDampSettlesWithoutOvershootAndTheScalarFormIsOneAxis) {
+  for (const float start : {-10.0f, 10.0f}) {
+    float x = start, v = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+      const float next = SmoothDamp(x, 0.0f, v, 0.5f, 1.0f / 60);
+      EXPECT_LE(std::abs(next), std::abs(x)) << "from " << start << ", step " << i;
+      x = next;
+    }
+    EXPECT_NEAR(x, 0.0f, 1e-3f) << "from " << start;
+  }
+  // At most maxSpeed * smoothTime of the distance is taken into account.
+  float limitedVelocity = 0.0f, freeVelocity = 0.0f;
+  const float limited = SmoothDamp(100.0f, 0.0f, limitedVelocity, 1.0f, 0.1f, 2.0f);
+  EXPECT_LT(limited, 100.0f);
+  EXPECT_GT(limited, 99.0f);
+  EXPECT_LT(SmoothDamp(100.0f, 0.0f, freeVelocity, 1.0f, 0.1f), 99.0f);
+
+  // Along one axis the two forms agree, including a start at the target with either sign of
+  // velocity (the drift is symmetric, not cut short on one side).
+  struct Case {
+    float current, target, velocity;
+  };
+  for (const Case& c : {Case{3, 7, 0}, Case{7, 3, -2}, Case{5, 5, 4}, Case{5, 5, -4}}) {
+    float scalarVelocity = c.velocity;
+    Vec3 vectorVelocity(0, 0, c.velocity);
+    const float scalar = SmoothDamp(c.current, c.target, scalarVelocity, 0.3f, 0.05f);
+    const Vec3 vector = SmoothDamp(Vec3(0, 0, c.current), Vec3(0, 0, c.target), vectorVelocity, 0.3f, 0.05f);
+    EXPECT_FLOAT_EQ(scalar, vector.z) << c.current << " -> " << c.target << " at " << c.velocity;
+    EXPECT_FLOAT_EQ(scalarVelocity, vectorVelocity.z);
+  }
+  float up = 4.0f, down = -4.0f;
+  EXPECT_FLOAT_EQ(SmoothDamp(5.0f, 5.0f, up, 0.3f, 0.05f) - 5.0f, 5.0f - SmoothDamp(5.0f, 5.0f, down, 0.3f, 0.05f));
+}
+
 }  // namespace

@@ -20,11 +20,12 @@ class TriggerProbe : public engine::Component {
  public:
   std::vector<std::string> events;
   engine::Vec3 positionAtEvent{0.0f};  // of its own object, at the last hook
-  // Runs inside OnTriggerEnter, if set.
+  // Run inside OnTriggerEnter / OnTriggerExit, if set.
   std::function<void(engine::Collider& other)> onEnter;
+  std::function<void(engine::Collider& other)> onExit;
 
   void OnTriggerEnter(engine::Collider& other) override { Record("Enter", other); if (onEnter) onEnter(other); }
-  void OnTriggerExit(engine::Collider& other) override { Record("Exit", other); }
+  void OnTriggerExit(engine::Collider& other) override { Record("Exit", other); if (onExit) onExit(other); }
 
  private:
   void Record(const char* what, engine::Collider& other) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/Physics.h"
 
@@ -37,27 +39,33 @@ TEST_F(PhysicsWorldLifetimeTest, TheWorldGoesDownWithCollidersThatOutliveScenes)
   SUCCEED();
 }
 
-class LayerMatrixTest : public PhysicsTest {};
+// Ignoring a pair of layers works both ways round: the ball on either layer of the pair falls
+// through the floor on the other.
+class LayerMatrixTest : public PhysicsTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
-TEST_F(LayerMatrixTest, BodiesPassThroughLayersTheyIgnore) {
+TEST_P(LayerMatrixTest, BodiesPassThroughLayersTheyIgnore) {
+  const auto [ballLayer, floorLayer] = GetParam();
   engine::GameObject& floor = Make("Floor", Vec3(0, -0.5f, 0));
   Box(floor, Vec3(10, 1, 10));
-  floor.SetLayer(9);
+  floor.SetLayer(floorLayer);
   engine::GameObject& ball = Make("Ball", Vec3(0, 1, 0));
+  ball.SetLayer(ballLayer);
   Sphere(ball, 0.5f);
   Body(ball, true);
   physics_.IgnoreLayerCollision(0, 9);
-  EXPECT_TRUE(physics_.GetIgnoreLayerCollision(9, 0));
   Steps(50);
   EXPECT_LT(ball.GetTransform().Position().y, -2.0f) << "fell through";
-  EXPECT_TRUE(engine::Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, 1u << 9)) << "queries use their own mask";
+  EXPECT_TRUE(engine::Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, 1u << floorLayer))
+      << "queries use their own mask";
 
-  physics_.IgnoreLayerCollision(0, 9, false);
+  physics_.IgnoreLayerCollision(9, 0, false);
   ball.GetTransform().SetPosition(Vec3(0, 1, 0));
   ball.GetComponent<engine::Rigidbody>()->velocity = Vec3(0.0f);
   Steps(100);
   EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.02f) << "lands once the layers collide again";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWaysRound, LayerMatrixTest, ::testing::Values(std::pair{0, 9}, std::pair{9, 0}));
 
 }  // namespace
 }  // namespace physics_test

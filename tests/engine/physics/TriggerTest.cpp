@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "PhysicsFixture.h"
 #include "engine/core/SceneGraph.h"
 
@@ -61,18 +63,51 @@ TEST_F(TriggerTest, SpheresWhoseBoundsOverlapButNotTheirShapesDoNotTouch) {
   EXPECT_TRUE(probe.events.empty()) << ::testing::PrintToString(probe.events);
 }
 
-enum class Removal { DisableCollider, Deactivate, Destroy };
+// Switching one side of a touching pair off, in each way, with the collider first or last in its
+// object's component list. An object being switched off (itself or an ancestor deactivated, or
+// destroyed) does not hear its own exit, whatever the order; the other object always does, once.
+// Disabling only the collider leaves its object running, so both sides hear it.
+enum class Removal { DisableCollider, Deactivate, DeactivateParent, Destroy };
 struct RemovalCase {
-  const char* name;
   Removal how;
-  bool removeZone;  // else the mover
+  bool removeZone;     // else the mover
+  bool colliderFirst;  // the collider before the probe in the removed object's component list
 };
 
-class TriggerRemovalTest : public TriggerTest, public ::testing::WithParamInterface<RemovalCase> {};
+std::string Name(const RemovalCase& c) {
+  static const char* const kHow[] = {"DisableCollider", "Deactivate", "DeactivateParent", "Destroy"};
+  return std::string(kHow[static_cast<int>(c.how)]) + (c.removeZone ? "Zone" : "Mover") +
+         (c.colliderFirst ? "ColliderFirst" : "ColliderLast");
+}
+void PrintTo(const RemovalCase& c, std::ostream* out) { *out << Name(c); }
 
-TEST_P(TriggerRemovalTest, LeavesOnceWhileInside) {
+class TriggerRemovalTest : public TriggerTest, public ::testing::WithParamInterface<RemovalCase> {
+ protected:
+  // Build's pair, each object under a holder at the origin, the removed one's component order as
+  // the case asks.
+  void BuildForRemoval() {
+    const RemovalCase& c = GetParam();
+    auto holder = [&](const char* name) { return &Graph().CreateObject(name).GetTransform(); };
+    zone_ = &Graph().CreateObject("Zone", holder("Zone Holder"));
+    zone_->SetTag("Zone");
+    mover_ = &Graph().CreateObject("Mover", holder("Mover Holder"));
+    mover_->SetTag("Player");
+    mover_->GetTransform().SetPosition(Vec3(0.5f, 0, 0));
+    const bool zoneProbeFirst = c.removeZone && !c.colliderFirst;
+    const bool moverProbeFirst = !c.removeZone && !c.colliderFirst;
+    if (zoneProbeFirst) zoneProbe_ = &Probe(*zone_);
+    Box(*zone_, Vec3(2.0f), true);
+    if (!zoneProbeFirst) zoneProbe_ = &Probe(*zone_);
+    if (moverProbeFirst) moverProbe_ = &Probe(*mover_);
+    Sphere(*mover_, 0.5f);
+    Body(*mover_);
+    if (!moverProbeFirst) moverProbe_ = &Probe(*mover_);
+  }
+};
+
+TEST_P(TriggerRemovalTest, TheOtherObjectHearsOneExitAndAnObjectSwitchedOffHearsNone) {
   const RemovalCase& c = GetParam();
-  Build(Vec3(0.5f, 0, 0), Vec3(0.0f));
+  BuildForRemoval();
   Steps(1);
   ASSERT_EQ(zoneProbe_->events, (Events{"Enter Mover Player"}));
   zoneProbe_->events.clear();
@@ -80,15 +115,21 @@ TEST_P(TriggerRemovalTest, LeavesOnceWhileInside) {
 
   engine::GameObject& removed = c.removeZone ? *zone_ : *mover_;
   TriggerProbe& survivor = c.removeZone ? *moverProbe_ : *zoneProbe_;
-  TriggerProbe& removedProbe = c.removeZone ? *zoneProbe_ : *moverProbe_;
+  // Kept apart from the probe, which a destroy takes away with its record.
+  auto heardByRemoved = std::make_shared<Events>();
+  (c.removeZone ? *zoneProbe_ : *moverProbe_).onExit = [heardByRemoved](engine::Collider& other) {
+    heardByRemoved->push_back("Exit " + other.GetGameObject().Name());
+  };
   const std::string expected = c.removeZone ? "Exit Zone Zone" : "Exit Mover Player";
   switch (c.how) {
     case Removal::DisableCollider:
       removed.GetComponent<engine::Collider>()->SetEnabled(false);
-      EXPECT_EQ(removedProbe.events.size(), 1u) << "its own object's enabled components hear it too";
       break;
     case Removal::Deactivate:
       removed.SetActive(false);
+      break;
+    case Removal::DeactivateParent:
+      removed.GetTransform().Parent()->GetGameObject().SetActive(false);
       break;
     case Removal::Destroy:
       Graph().Destroy(removed);
@@ -97,24 +138,34 @@ TEST_P(TriggerRemovalTest, LeavesOnceWhileInside) {
   }
   Steps(3);
   EXPECT_EQ(survivor.events, (Events{expected}));
+  if (c.how == Removal::DisableCollider) {
+    EXPECT_EQ(*heardByRemoved, (Events{c.removeZone ? "Exit Mover" : "Exit Zone"})) << "its object still runs";
+  } else {
+    EXPECT_TRUE(heardByRemoved->empty()) << "switched off: " << ::testing::PrintToString(*heardByRemoved);
+  }
   EXPECT_EQ(physics_.TriggerPairCount(), 0u);
 
   if (c.how == Removal::Destroy) return;
   survivor.events.clear();
   if (c.how == Removal::DisableCollider) removed.GetComponent<engine::Collider>()->SetEnabled(true);
   if (c.how == Removal::Deactivate) removed.SetActive(true);
+  if (c.how == Removal::DeactivateParent) removed.GetTransform().Parent()->GetGameObject().SetActive(true);
   Steps(3);
   EXPECT_EQ(survivor.events, (Events{c.removeZone ? "Enter Zone Zone" : "Enter Mover Player"})) << "back in: a fresh enter";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TriggerRemovalTest,
-                         ::testing::Values(RemovalCase{"DisableMoverCollider", Removal::DisableCollider, false},
-                                           RemovalCase{"DeactivateMover", Removal::Deactivate, false},
-                                           RemovalCase{"DestroyMover", Removal::Destroy, false},
-                                           RemovalCase{"DisableZoneCollider", Removal::DisableCollider, true},
-                                           RemovalCase{"DeactivateZone", Removal::Deactivate, true},
-                                           RemovalCase{"DestroyZone", Removal::Destroy, true}),
-                         [](const ::testing::TestParamInfo<RemovalCase>& info) { return std::string(info.param.name); });
+std::vector<RemovalCase> AllRemovals() {
+  std::vector<RemovalCase> cases;
+  for (Removal how : {Removal::DisableCollider, Removal::Deactivate, Removal::DeactivateParent, Removal::Destroy}) {
+    for (bool removeZone : {true, false}) {
+      for (bool colliderFirst : {true, false}) cases.push_back({how, removeZone, colliderFirst});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerRemovalTest, ::testing::ValuesIn(AllRemovals()),
+                         [](const ::testing::TestParamInfo<RemovalCase>& info) { return Name(info.param); });
 
 TEST_F(TriggerTest, AnEnterHookMayDestroyTheOtherObjectAtOnce) {
   Build(Vec3(0.5f, 0, 0), Vec3(0.0f));

@@ -7,6 +7,7 @@
 #include "engine/core/SceneGraph.h"
 #include "game/progress/PrefKeys.h"
 #include "support/GameFixture.h"
+#include "game/support/HubScene.h"
 
 namespace {
 
@@ -26,23 +27,14 @@ class ActivityTest : public testing_support::GameFixture {
                     std::to_string(initDelay) + "\n              OnInit: [{target: Activities/" + name +
                     ", call: GameObject.SetActive, arg: true}]\n              OnComplete: [{target: Done, call: GameObject.SetActive, arg: true}]\n";
     }
-    LoadScene("Levels", R"(
-objects:
-  - name: Hub
-    components: [GameManager: {Player: Player}]
-  - name: Player
-    components: [ControllerInputManager: {}]
-  - name: HUD
-    components: [UIManager: {MissionCompletePanel: Panel}]
-  - name: Panel
-    active: false
+    LoadScene("Levels", testing_support::HubScene(R"(
   - name: Done
     active: false
   - name: Activities
     components:
       - ActivityManager:
           Activity:
-)" + entries + "    children:\n" + activities);
+)" + entries + "    children:\n" + activities));
   }
   game::ActivityManager& Manager() { return *game::ActivityManager::Instance(); }
   bool Active(const std::string& name) { return Object("Activities/" + name).ActiveSelf(); }
@@ -60,6 +52,44 @@ TEST_F(ActivityTest, OnlyTheStoredLevelRunsAndTheFirstOfDuplicatesWins) {
   EXPECT_EQ(Manager().CurrentActivity(), Object("Activities/L2").GetComponent<game::Activity>());
   EXPECT_TRUE(log_.Contains("Activity = 2"));
   EXPECT_TRUE(log_.Contains("L2 Activity Start"));
+}
+
+// Every enabling places the player at the start point, position and rotation together; without
+// one the player stays where the scene put it.
+TEST_F(ActivityTest, EnablingPlacesThePlayerAtTheStartPointEachTime) {
+  const std::string scene = testing_support::HubScene(R"(
+  - name: Start Mark
+    transform: {position: [4, 0, 6], rotation: [0, 90, 0]}
+  - name: Activities
+    components:
+      - ActivityManager:
+          Activity:
+            - {LevelIndex: 0, m_Activity: Activities/Placed}
+            - {LevelIndex: 1, m_Activity: Activities/Unplaced}
+    children:
+      - {name: Placed, components: [Activity: {PlayerInitPosition: Start Mark}]}
+      - {name: Unplaced, components: [Activity: {}]}
+)");
+  engine::Transform* player = nullptr;
+  const engine::Transform* mark = nullptr;
+  auto load = [&](int level) {
+    game::WritePref(Activity, level);
+    LoadScene("Levels", scene);
+    Frames(1);
+    player = &Object("Player").GetTransform();
+    mark = &Object("Start Mark").GetTransform();
+  };
+  load(0);
+  EXPECT_EQ(player->Position(), mark->Position());
+  EXPECT_EQ(player->Rotation(), mark->Rotation());
+  player->SetPositionAndRotation({-3, 0, -3}, engine::Identity());
+  Object("Activities/Placed").SetActive(false);
+  Object("Activities/Placed").SetActive(true);
+  EXPECT_EQ(player->Position(), mark->Position()) << "placed again";
+
+  load(1);
+  EXPECT_EQ(player->Position(), engine::Vec3(0, 0, -10));
+  EXPECT_EQ(player->Rotation(), engine::Identity());
 }
 
 TEST_F(ActivityTest, NoEntryForTheLevelRunsNoMission) {
@@ -95,7 +125,7 @@ TEST_F(ActivityTest, CompletionRaisesUnlockOnlyForTheHighestUnlockedLevel) {
     Frames(1);
     Manager().CurrentActivity()->ActivityComplete();
     EXPECT_EQ(game::ReadPref(UnLockedActivity), c.expected) << "level " << c.level << ", unlocked " << c.unlocked;
-    EXPECT_TRUE(Object("Panel").ActiveSelf());
+    EXPECT_TRUE(Object("HUD/Complete").ActiveSelf());
     EXPECT_TRUE(Object("Done").ActiveSelf());
   }
 }

@@ -41,14 +41,22 @@ TEST_F(TriagePlaythroughTest, DeskArmsTheButtonWhichArmsTheBedWhichCompletes) {
   EXPECT_TRUE(ActionButton().GetGameObject().ActiveSelf()) << "entering the desk zone arms the action button";
   EXPECT_TRUE(ActionButton().Click());
   EXPECT_TRUE(log_.Contains("Triage: chart taken"));
+  EXPECT_FALSE(ActionButton().GetGameObject().ActiveSelf()) << "the press hides the button";
   WalkTo(7.5f);
-  EXPECT_FALSE(ActionButton().GetGameObject().ActiveSelf()) << "leaving the desk zone hides the button";
   EXPECT_TRUE(log_.Contains("Triage: at the bed"));
   EXPECT_FALSE(Completed()) << "completion waits a second";
   Seconds(1.1);
   EXPECT_TRUE(Completed());
   EXPECT_EQ(game::ReadPref(keys::UnLockedActivity), 4);
   EXPECT_NEAR(Player().Position().y, 0.9f, 0.05f) << "stood on the floor all along";
+}
+
+TEST_F(TriagePlaythroughTest, LeavingTheDeskZoneWithoutTakingTheChartHidesTheButton) {
+  WalkTo(-0.5f);
+  ASSERT_TRUE(ActionButton().GetGameObject().ActiveSelf());
+  WalkTo(3.0f);  // out of the desk zone, short of the bed's
+  EXPECT_FALSE(ActionButton().GetGameObject().ActiveSelf());
+  EXPECT_FALSE(log_.Contains("Triage: chart taken"));
 }
 
 TEST_F(TriagePlaythroughTest, TheBedDoesNothingBeforeTheChartIsTaken) {

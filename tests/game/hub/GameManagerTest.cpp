@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/IUpdateOptimizer.h"
 #include "engine/core/SceneGraph.h"
 #include "support/GameFixture.h"
+#include "game/support/RecordingSender.h"
 
 namespace {
 
@@ -104,17 +109,57 @@ TEST_F(GameManagerTest, SearchingInstanceFindsTheHubOfANewSceneAfterTheOldOneIsU
   EXPECT_EQ(second->GetGameObject().Name(), "Other Hub");
 }
 
-TEST_F(GameManagerTest, SetPlayerPositionPlacesThePlayerExactlyAndTimeScaleAndAnalyticsLog) {
+TEST_F(GameManagerTest, SetPlayerPositionPlacesThePlayerExactly) {
   LoadScene("Hub", std::string(kScene) + std::string("  - name: Mark\n    transform: {position: [3, 0, -2], rotation: [0, 45, 0]}\n"));
   Frames(1);
   GameManager& hub = *GameManager::Instance();
   hub.SetPlayerPosition(&Object("Mark").GetTransform());
   EXPECT_EQ(Object("Player").GetTransform().Position(), Object("Mark").GetTransform().Position());
   EXPECT_EQ(Object("Player").GetTransform().Rotation(), Object("Mark").GetTransform().Rotation());
-  hub.TimeScale(0.5f);
-  EXPECT_FLOAT_EQ(Time().TimeScale(), 0.5f);
-  hub.GoogleAnalytic("Lobby");
-  EXPECT_TRUE(log_.Contains("Lobby"));
+}
+
+TEST_F(GameManagerTest, TimeScaleSlowsGameTimeAndItsTicks) {
+  LoadScene("Hub", kScene);
+  Frames(1);
+  GameManager::Instance()->TimeScale(0.5f);
+  const double before = Time().GameTime();
+  Seconds(2);
+  EXPECT_NEAR(Time().GameTime() - before, 1.0, 1e-6) << "two seconds of frames, one of game time";
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "T.Tick"), 1 + 120) << "ticks still run every frame";
+}
+
+// GoogleAnalytic never fails: whatever the sender does, the name reaches it if there is one and
+// is logged afterwards, and nothing escapes to the event list that called it.
+TEST_F(GameManagerTest, GoogleAnalyticSendsThenLogsWhateverTheSenderDoes) {
+  struct Case {
+    const char* name;
+    bool sender;
+    std::function<void()> thenFail;
+  };
+  const std::vector<Case> cases{
+      {"no sender", false, nullptr},
+      {"a working sender", true, nullptr},
+      {"a sender throwing an exception", true, [] { throw std::runtime_error("offline"); }},
+      {"a sender throwing something else", true, [] { throw 7; }},
+  };
+  LoadScene("Hub", kScene);
+  Frames(1);
+  GameManager& hub = *GameManager::Instance();
+  for (const Case& c : cases) {
+    testing_support::RecordingSender* sender = nullptr;
+    if (c.sender) {
+      sender = &testing_support::KeepRecordingSender(Graph());
+      sender->thenFail = c.thenFail;
+    } else {
+      game::ScreenViewSender::SetCurrent(nullptr);
+    }
+    log_.Clear();
+    EXPECT_NO_THROW(hub.GoogleAnalytic("Lobby")) << c.name;
+    EXPECT_TRUE(log_.Contains("Lobby", engine::LogLevel::Info)) << c.name;
+    if (sender) {
+      EXPECT_EQ(sender->sent, std::vector<std::string>{"Lobby"}) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "game/hub/ScreenViewSender.h"
 #include "engine/core/SceneGraph.h"
 #include "game/progress/PrefKeys.h"
@@ -40,8 +42,7 @@ TEST_F(AddsCallingTest, InterstitialFollowsShowAdsAndTheStoreFlavour) {
 }
 
 TEST_F(AddsCallingTest, RatingOpensTheStorePageOfThisPackageAndReportsRU) {
-  auto* sender = Graph().CreateObject("Analytics").AddComponent<RecordingSender>();
-  game::ScreenViewSender::SetCurrent(sender);
+  RecordingSender* sender = &testing_support::KeepRecordingSender(Graph());
   World().System().SetPackageId("com.example.ward");
   AddsCalling::Show_Rating();
   game::WritePref(keys::AmazonAds, 1);
@@ -52,6 +53,12 @@ TEST_F(AddsCallingTest, RatingOpensTheStorePageOfThisPackageAndReportsRU) {
   EXPECT_EQ(calls[1].argument, "amzn://apps/android?p=com.example.ward");
   EXPECT_EQ(sender->sent, (std::vector<std::string>{"RU", "RU"}));
   EXPECT_EQ(AddsCalling::StorePageUrl("a b&c", false), "https://play.google.com/store/apps/details?id=a%20b%26c");
+}
+
+TEST_F(AddsCallingTest, RatingStillOpensTheStorePageWhenTheSenderFails) {
+  testing_support::KeepRecordingSender(Graph()).thenFail = [] { throw std::runtime_error("offline"); };
+  EXPECT_NO_THROW(AddsCalling::Show_Rating());
+  EXPECT_EQ(World().System().Calls().size(), 1u);
 }
 
 }  // namespace

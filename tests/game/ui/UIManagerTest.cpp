@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ScreenViewSender.h"
 #include "engine/core/SceneGraph.h"
 #include "game/progress/PrefKeys.h"
 #include "support/GameFixture.h"
+#include "game/support/HubScene.h"
 #include "game/support/RecordingSender.h"
 #include "game/ui/UIManager.h"
 
@@ -22,39 +24,8 @@ class UIManagerTest : public testing_support::GameFixture {
  protected:
   UIManagerTest() {
     WriteScene("GamePlay", "objects: [{name: Next Level}]");
-    LoadScene("Hud", R"(
-objects:
-  - name: Hub
-    components: [GameManager: {Player: Player}]
-  - name: Player
-    components: [ControllerInputManager: {}]
-  - name: HUD
-    components:
-      - UIManager:
-          ActionButton: HUD/Action
-          ControlsGroup: HUD/Controls
-          HUDIndicatorGroup: HUD/Indicators
-          PausePanel: HUD/Pause
-          MissionCompletePanel: HUD/Complete
-          Loading: HUD/Loading
-          LoadingSlider: HUD/Loading/Slider
-          LoadingText: HUD/Loading/Text
-    children:
-      - {name: Action, components: [Button: {}]}
-      - {name: Controls, components: [CanvasGroup: {}]}
-      - {name: Indicators, components: [CanvasGroup: {}]}
-      - {name: Pause, active: false}
-      - {name: Complete, active: false}
-      - name: Loading
-        active: false
-        children:
-          - {name: Slider, components: [Slider: {}]}
-          - {name: Text, components: [Text: {}]}
-)");
-    auto& keeper = Graph().CreateObject("Analytics");
-    Graph().DontDestroyOnLoad(keeper);
-    sender = keeper.AddComponent<RecordingSender>();
-    game::ScreenViewSender::SetCurrent(sender);
+    LoadScene("Hud", testing_support::HubScene());
+    sender = &testing_support::KeepRecordingSender(Graph());
     Frames(1);
   }
   UIManager& Hud() { return *UIManager::Instance(); }
@@ -123,9 +94,33 @@ TEST_F(UIManagerTest, SkipLevelCapsTheUnlockReportsTheSkippedLevelAndAdvances) {
   EXPECT_TRUE(sender->sent.empty());
 }
 
+TEST_F(UIManagerTest, SkipLevelGoesOnWhenTheSenderFails) {
+  sender->thenFail = [] { throw std::runtime_error("offline"); };
+  game::WritePref(Activity, 2);
+  EXPECT_NO_THROW(Hud().SkipLevel());
+  EXPECT_EQ(sender->sent, std::vector<std::string>{"Activity 3 Skipped"});
+  EXPECT_EQ(game::ReadPref(Activity), 3);
+  EXPECT_TRUE(Object("HUD/Loading").ActiveSelf());
+  EXPECT_EQ(World().Ads().Count(engine::AdService::Kind::RewardedVideo), 1);
+}
+
+// Pausing all but stops game time: the HUD's fade-in (a second of game time) holds where it is
+// and the pause panel shows; resuming hides the panel and the fade goes on at full speed.
+TEST_F(UIManagerTest, PauseHoldsTheFadeAndResumeLetsItRunOn) {
+  Seconds(0.5);
+  const float halfway = ControlsAlpha();
+  Hud().Pause();
+  EXPECT_TRUE(Object("HUD/Pause").ActiveSelf());
+  Seconds(2);
+  EXPECT_NEAR(ControlsAlpha(), halfway, 0.005f);
+  Hud().Resume();
+  EXPECT_FALSE(Object("HUD/Pause").ActiveSelf());
+  Seconds(0.25);
+  EXPECT_NEAR(ControlsAlpha(), halfway + 0.25f, 0.01f);
+}
+
 TEST_F(UIManagerTest, PauseSlowsTimeAndALoadFromPauseRunsAtNormalSpeed) {
   Hud().Pause();
-  EXPECT_FLOAT_EQ(Time().TimeScale(), UIManager::kPausedTimeScale);
   EXPECT_TRUE(Object("HUD/Pause").ActiveSelf());
   Hud().Next();
   EXPECT_FLOAT_EQ(Time().TimeScale(), 1.0f);

@@ -1,0 +1,46 @@
+#include "game/support/HubScene.h"
+
+namespace testing_support {
+namespace {
+constexpr std::string_view kFrame = R"(objects:
+  - name: Hub
+    components: [GameManager: {Player: Player}]
+  - name: Player
+    tag: Player
+    transform: {position: [0, 0, -10]}
+    components:
+      - ControllerInputManager: {}
+      - CapsuleCollider: {radius: 0.4, height: 1.8}
+      - Rigidbody: {isKinematic: true, useGravity: false}
+  - name: HUD
+    components:
+      - UIManager:
+          ActionButton: HUD/Action
+          ControlsGroup: HUD/Controls
+          HUDIndicatorGroup: HUD/Indicators
+          PausePanel: HUD/Pause
+          MissionCompletePanel: HUD/Complete
+          Loading: HUD/Loading
+          LoadingSlider: HUD/Loading/Slider
+          LoadingText: HUD/Loading/Text
+    children:
+      - {name: Action, components: [Button: {}]}
+      - {name: Controls, components: [CanvasGroup: {}]}
+      - {name: Indicators, components: [CanvasGroup: {}]}
+      - {name: Pause, active: false}
+      - {name: Complete, active: false}
+      - name: Loading
+        active: false
+        children:
+          - {name: Slider, components: [Slider: {}]}
+          - {name: Text, components: [Text: {}]}
+)";
+}  // namespace
+
+std::string HubScene(std::string_view moreObjects) {
+  std::string scene(kFrame);
+  scene += moreObjects;
+  return scene;
+}
+
+}  // namespace testing_support
