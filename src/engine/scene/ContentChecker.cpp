@@ -43,7 +43,7 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
 
   try {
     const GameSettings settings = GameSettings::Read(assets);
-    settings.Apply();
+    settings.Apply(graph.LayerNames());
     const bool known = std::any_of(sceneNames.begin(), sceneNames.end(), [&](const std::string& n) {
       return std::equal(n.begin(), n.end(), settings.firstScene.begin(), settings.firstScene.end(),
                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });

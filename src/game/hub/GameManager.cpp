@@ -5,6 +5,7 @@
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ASMethods.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/World.h"
 #include "game/hub/ScreenViewSender.h"
 
@@ -20,10 +21,12 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 }
 REGISTER_COMPONENT(GameManager);
 
+GameManager* GameManager::Instance(engine::World& world) { return ManagerInstance<GameManager>::Searching(world.Graph()); }
+
 void GameManager::Awake() { ManagerInstance<GameManager>::Claim(*this); }
 
 void GameManager::InitAllBehavior() {
-  engine::World::Current().GetTime().SetTargetFrameRate(60);
+  Time().SetTargetFrameRate(60);
   Controller_ = Player ? engine::Ref<ControllerInputManager>(Player->GetComponent<ControllerInputManager>()) : nullptr;
   m_InitAllBehavior.Invoke();
 }
@@ -37,11 +40,11 @@ void GameManager::SetPlayerPosition(engine::Transform* t) {
   ASMethods::Align(Player->GetTransform(), *t);
 }
 
-void GameManager::TimeScale(float time) { engine::World::Current().GetTime().SetTimeScale(time); }
+void GameManager::TimeScale(float time) { Time().SetTimeScale(time); }
 
 void GameManager::GoogleAnalytic(const std::string& str) {
   try {
-    if (ScreenViewSender* sender = ScreenViewSender::Current()) sender->SendScreenView(str);
+    if (ScreenViewSender* sender = ScreenViewSender::Current(World())) sender->SendScreenView(str);
   } catch (const std::exception&) {
     // Analytics never stops the game; the name is still logged below.
   }

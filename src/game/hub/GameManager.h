@@ -25,8 +25,8 @@ class ControllerInputManager;
 
 class GameManager : public engine::Component {
  public:
-  // The hub of the loaded scenes (searching form); may be absent.
-  static GameManager* Instance() { return ManagerInstance<GameManager>::Searching(); }
+  // The hub of `world`'s loaded scenes (searching form); may be absent.
+  static GameManager* Instance(engine::World& world);
 
   CallbackList m_InitAllBehavior;
   CallbackList m_TickUpdate;
@@ -61,7 +61,7 @@ class GameManager : public engine::Component {
 template <class T>
 bool RegisterInit(T& manager, bool fromHub) {
   if (!fromHub) return false;
-  GameManager* hub = GameManager::Instance();
+  GameManager* hub = GameManager::Instance(manager.World());
   if (!hub) {
     engine::Log::Warning(std::string(manager.TypeName()) + ": no GameManager in the loaded scenes; initialising on its first frame",
                          &manager);

@@ -1,10 +1,13 @@
 #pragma once
 // ScreenViewSender: where the hub sends screen-view names. The analytics sender implements it
-// and makes itself current while it lives; with none current, names are only logged.
+// and makes itself its World's current sender while it lives; with none current, names are only
+// logged. Each World has its own.
 
 #include <string>
 
-#include "engine/core/Object.h"
+namespace engine {
+class World;
+}
 
 namespace game {
 
@@ -13,13 +16,11 @@ class ScreenViewSender {
   virtual ~ScreenViewSender() = default;
   virtual void SendScreenView(const std::string& name) = 0;
 
-  // May be absent.
-  static ScreenViewSender* Current() { return current_.Get(); }
-  // `sender` must be a scene object (a component), so that it goes absent when destroyed.
-  static void SetCurrent(ScreenViewSender* sender) { current_ = engine::Ref<ScreenViewSender>(sender); }
-
- private:
-  static inline engine::Ref<ScreenViewSender> current_;
+  // `world`'s sender; may be absent.
+  static ScreenViewSender* Current(engine::World& world);
+  // `sender` must be a scene object of `world` (a component), so that it goes absent when
+  // destroyed; null clears.
+  static void SetCurrent(engine::World& world, ScreenViewSender* sender);
 };
 
 }  // namespace game

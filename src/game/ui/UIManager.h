@@ -20,8 +20,8 @@ namespace game {
 
 class UIManager : public engine::Component, public IUpdateOptimizer {
  public:
-  // The HUD of the loaded scenes (searching form); may be absent.
-  static UIManager* Instance() { return ManagerInstance<UIManager>::Searching(); }
+  // The HUD of `world`'s loaded scenes (searching form); may be absent.
+  static UIManager* Instance(engine::World& world);
 
   bool InitFromGameManager = true;
   engine::Ref<engine::Button> ActionButton;

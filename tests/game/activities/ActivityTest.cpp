@@ -44,12 +44,12 @@ objects:
           Activity:
 )" + entries + "    children:\n" + activities);
   }
-  game::ActivityManager& Manager() { return *game::ActivityManager::Instance(); }
+  game::ActivityManager& Manager() { return *game::ActivityManager::Instance(World()); }
   bool Active(const std::string& name) { return Object("Activities/" + name).ActiveSelf(); }
 };
 
 TEST_F(ActivityTest, OnlyTheStoredLevelRunsAndTheFirstOfDuplicatesWins) {
-  game::WritePref(Activity, 2);
+  game::WritePref(World(), Activity, 2);
   Load({0, 1, 2, 2});
   EXPECT_FALSE(Active("L0")) << "activities switch themselves off when created";
   Frames(1);
@@ -63,7 +63,7 @@ TEST_F(ActivityTest, OnlyTheStoredLevelRunsAndTheFirstOfDuplicatesWins) {
 }
 
 TEST_F(ActivityTest, NoEntryForTheLevelRunsNoMission) {
-  game::WritePref(Activity, 7);
+  game::WritePref(World(), Activity, 7);
   Load({0, 1});
   Frames(2);
   EXPECT_FALSE(Active("L0"));
@@ -89,12 +89,12 @@ TEST_F(ActivityTest, CompletionRaisesUnlockOnlyForTheHighestUnlockedLevel) {
     int level, unlocked, expected;
   };
   for (const Case& c : {Case{3, 3, 4}, Case{1, 3, 3}, Case{0, 0, 1}}) {
-    game::WritePref(Activity, c.level);
-    game::WritePref(UnLockedActivity, c.unlocked);
+    game::WritePref(World(), Activity, c.level);
+    game::WritePref(World(), UnLockedActivity, c.unlocked);
     Load({0, 1, 2, 3});
     Frames(1);
     Manager().CurrentActivity()->ActivityComplete();
-    EXPECT_EQ(game::ReadPref(UnLockedActivity), c.expected) << "level " << c.level << ", unlocked " << c.unlocked;
+    EXPECT_EQ(game::ReadPref(World(), UnLockedActivity), c.expected) << "level " << c.level << ", unlocked " << c.unlocked;
     EXPECT_TRUE(Object("Panel").ActiveSelf());
     EXPECT_TRUE(Object("Done").ActiveSelf());
   }

@@ -69,7 +69,7 @@ TEST_F(GameManagerTest, FirstFrameSetsFrameRateTakesControllerAndRunsInitsOnceIn
   // A registered before the hub's own Awake ran: managers find the hub by searching.
   EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Init", "B.Init", "Self.Init", "T.Tick", "T.Tick", "T.Tick"}));
   EXPECT_EQ(Time().TargetFrameRate(), 60);
-  GameManager& hub = *GameManager::Instance();
+  GameManager& hub = *GameManager::Instance(World());
   ASSERT_NE(hub.Controller(), nullptr);
   hub.SetControlls(false);
   EXPECT_FALSE(Object("Player").GetComponent<game::ControllerInputManager>()->CanControl);
@@ -96,10 +96,10 @@ TEST_F(GameManagerTest, ManagerWithoutAHubInitialisesItselfAndSaysSo) {
 
 TEST_F(GameManagerTest, SearchingInstanceFindsTheHubOfANewSceneAfterTheOldOneIsUnloaded) {
   LoadScene("First", kScene);
-  GameManager* first = GameManager::Instance();
+  GameManager* first = GameManager::Instance(World());
   ASSERT_NE(first, nullptr);
   LoadScene("Second", "objects: [{name: Other Hub, components: [GameManager: {}]}]");
-  GameManager* second = GameManager::Instance();
+  GameManager* second = GameManager::Instance(World());
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->GetGameObject().Name(), "Other Hub");
 }
@@ -107,7 +107,7 @@ TEST_F(GameManagerTest, SearchingInstanceFindsTheHubOfANewSceneAfterTheOldOneIsU
 TEST_F(GameManagerTest, SetPlayerPositionPlacesThePlayerExactlyAndTimeScaleAndAnalyticsLog) {
   LoadScene("Hub", std::string(kScene) + std::string("  - name: Mark\n    transform: {position: [3, 0, -2], rotation: [0, 45, 0]}\n"));
   Frames(1);
-  GameManager& hub = *GameManager::Instance();
+  GameManager& hub = *GameManager::Instance(World());
   hub.SetPlayerPosition(&Object("Mark").GetTransform());
   EXPECT_EQ(Object("Player").GetTransform().Position(), Object("Mark").GetTransform().Position());
   EXPECT_EQ(Object("Player").GetTransform().Rotation(), Object("Mark").GetTransform().Rotation());

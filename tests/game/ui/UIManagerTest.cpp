@@ -2,9 +2,12 @@
 
 #include <set>
 
+#include "engine/ads/AdService.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/random/Random.h"
+#include "engine/system/SystemServices.h"
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ScreenViewSender.h"
-#include "engine/core/SceneGraph.h"
 #include "game/progress/PrefKeys.h"
 #include "support/GameFixture.h"
 #include "game/support/RecordingSender.h"
@@ -54,10 +57,10 @@ objects:
     auto& keeper = Graph().CreateObject("Analytics");
     Graph().DontDestroyOnLoad(keeper);
     sender = keeper.AddComponent<RecordingSender>();
-    game::ScreenViewSender::SetCurrent(sender);
+    game::ScreenViewSender::SetCurrent(World(), sender);
     Frames(1);
   }
-  UIManager& Hud() { return *UIManager::Instance(); }
+  UIManager& Hud() { return *UIManager::Instance(World()); }
   float ControlsAlpha() { return Object("HUD/Controls").GetComponent<engine::CanvasGroup>()->Alpha(); }
   RecordingSender* sender = nullptr;
 };
@@ -86,15 +89,15 @@ TEST_F(UIManagerTest, FocusTurnsTheFadeBackMidwayAndTakesControl) {
 }
 
 TEST_F(UIManagerTest, NextAdvancesAndAboveFourNeverPicksZero) {
-  game::WritePref(Activity, 4);
+  game::WritePref(World(), Activity, 4);
   Hud().Next();
-  EXPECT_EQ(game::ReadPref(Activity), 5);
+  EXPECT_EQ(game::ReadPref(World(), Activity), 5);
   std::set<int> picked;
   for (uint32_t seed = 1; seed <= 64; ++seed) {
     World().GetRandom().Seed(seed);
-    game::WritePref(Activity, 5 + static_cast<int>(seed % 3));
+    game::WritePref(World(), Activity, 5 + static_cast<int>(seed % 3));
     Hud().Next();
-    picked.insert(game::ReadPref(Activity));
+    picked.insert(game::ReadPref(World(), Activity));
   }
   EXPECT_EQ(picked, (std::set<int>{1, 2}));
 }
@@ -105,21 +108,21 @@ TEST_F(UIManagerTest, SkipLevelCapsTheUnlockReportsTheSkippedLevelAndAdvances) {
     const char* screen;
   };
   for (const Case& c : {Case{2, 3, 4, "Activity 3 Skipped"}, Case{2, 5, 5, "Activity 3 Skipped"}, Case{0, 4, 5, "Activity 1 Skipped"}}) {
-    game::WritePref(Activity, c.level);
-    game::WritePref(UnLockedActivity, c.unlocked);
+    game::WritePref(World(), Activity, c.level);
+    game::WritePref(World(), UnLockedActivity, c.unlocked);
     sender->sent.clear();
     Hud().SkipLevel();
-    EXPECT_EQ(game::ReadPref(UnLockedActivity), c.unlockedAfter);
-    EXPECT_EQ(game::ReadPref(Activity), c.level + 1);
+    EXPECT_EQ(game::ReadPref(World(), UnLockedActivity), c.unlockedAfter);
+    EXPECT_EQ(game::ReadPref(World(), Activity), c.level + 1);
     EXPECT_EQ(sender->sent, std::vector<std::string>{c.screen});
   }
   EXPECT_EQ(World().Ads().Count(engine::AdService::Kind::RewardedVideo), 3);
 
   World().System().SetInternetReachable(false);
-  game::WritePref(Activity, 2);
+  game::WritePref(World(), Activity, 2);
   sender->sent.clear();
   Hud().SkipLevel();
-  EXPECT_EQ(game::ReadPref(Activity), 2);
+  EXPECT_EQ(game::ReadPref(World(), Activity), 2);
   EXPECT_TRUE(sender->sent.empty());
 }
 
@@ -156,7 +159,7 @@ TEST(UIManagerReadOut, ProgressMapsToSliderAndPercent) {
 }
 
 TEST_F(UIManagerTest, MissionCompleteShowsThePanelAsksForAnAdAndTakesControl) {
-  game::WritePref(game::PrefKeys::ShowAds, 1);
+  game::WritePref(World(), game::PrefKeys::ShowAds, 1);
   Hud().MissionComplete(100);
   EXPECT_TRUE(Object("HUD/Complete").ActiveSelf());
   EXPECT_TRUE(Hud().IsFocus());
