@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/random/Random.h"
 #include "engine/runtime/World.h"
@@ -53,6 +54,25 @@ void UIManager::Start() {
   if (!initFromHub_) Init();
 }
 
+void UIManager::OnEnable() {
+  AddUpdate();
+  if (!GameManager::Instance(World())) fader_ = StartRoutine(FadeWithoutHub());
+}
+
+void UIManager::OnDisable() {
+  RemoveUpdate();
+  if (fader_) StopRoutine(fader_);
+  fader_ = {};
+}
+
+engine::Routine UIManager::FadeWithoutHub() {
+  // After a wait, like the hub's ticks: the first runs in the frame of Init.
+  while (true) {
+    co_await engine::NextFrame();
+    TickUpdate();
+  }
+}
+
 void UIManager::Init() {
   if (ControlsGroup) ControlsGroup->SetAlpha(0.0f);
   if (ActionButton) ActionButton->GetGameObject().SetActive(false);
@@ -83,20 +103,33 @@ void UIManager::Resume() {
 }
 
 void UIManager::Next() {
+  if (!IgnoredWhileLoading("Next")) AdvanceLevel();
+}
+
+void UIManager::AdvanceLevel() {
   const int level = ReadPref(World(), PrefKeys::Activity);
   const int next = level > 4 ? World().GetRandom().Range(1, 3) : level + 1;
   WritePref(World(), PrefKeys::Activity, next);
   LoadScene(kGameplayScene);
+  levelLoad_ = operation;
 }
 
 void UIManager::SkipLevel() {
-  if (!World().System().InternetReachable()) return;
+  if (IgnoredWhileLoading("SkipLevel") || !World().System().InternetReachable()) return;
   const int unlocked = ReadPref(World(), PrefKeys::UnLockedActivity);
   if (unlocked <= 4) WritePref(World(), PrefKeys::UnLockedActivity, unlocked + 1);
   const std::string screen = "Activity " + std::to_string(ReadPref(World(), PrefKeys::Activity) + 1) + " Skipped";
   if (ScreenViewSender* sender = ScreenViewSender::Current(World())) sender->SendScreenView(screen);
-  Next();
+  AdvanceLevel();
   AddsCalling::Show_Rewarded_Ads(World());
+}
+
+void UIManager::Restart() { IgnoredWhileLoading("Restart"); }
+
+bool UIManager::IgnoredWhileLoading(const char* press) const {
+  if (levelLoad_.IsDone()) return false;
+  engine::Log::Info(std::string(press) + " ignored: the level load already started is still pending", this);
+  return true;
 }
 
 void UIManager::LoadScene(const std::string& str) { StartRoutine(LoadingRoutine(str)); }

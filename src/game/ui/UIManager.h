@@ -3,6 +3,12 @@
 // elsewhere and back in afterwards, takes the player's control with that focus, and carries the
 // gameplay buttons: pause, resume, next level, skip level, load a scene with a progress read-out,
 // rate.
+//
+// Choices of this HUD:
+// - The fader ticks from the hub's tick list; in a scene without a hub it ticks from a routine of
+//   its own, so the controls Init hides still fade in.
+// - Next, SkipLevel and Restart are ignored (and the log says so) while the level load that Next
+//   or SkipLevel started is pending: a double tap is not a request to skip a level.
 
 #include <string>
 
@@ -45,7 +51,8 @@ class UIManager : public engine::Component, public IUpdateOptimizer {
   void Next();
   void SkipLevel();
   void LoadScene(const std::string& str);
-  void Restart() {}
+  // No effect, besides being ignored like Next during a level load.
+  void Restart();
   void RateUs();
   static float BoolFloat(bool Value, float PositiveValue, float NegativeValue);
   static bool FloatBool(float value, float PositiveValue, float NegativeValue);
@@ -67,13 +74,20 @@ class UIManager : public engine::Component, public IUpdateOptimizer {
  protected:
   void Awake() override;
   void Start() override;
-  void OnEnable() override { AddUpdate(); }
-  void OnDisable() override { RemoveUpdate(); }
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   engine::Routine LoadingRoutine(std::string scene);
+  engine::Routine FadeWithoutHub();
+  // Next without the check for a pending level load.
+  void AdvanceLevel();
+  // True, after logging that `press` was ignored, while the level load is pending.
+  bool IgnoredWhileLoading(const char* press) const;
 
   engine::AsyncOperation operation;
+  engine::AsyncOperation levelLoad_;  // the load Next or SkipLevel started
+  engine::RoutineId fader_;           // ticks the fader when there is no hub
   bool isFocus = false;
   bool initFromHub_ = false;
 };

@@ -21,16 +21,8 @@ using game::UIManager;
 
 using testing_support::RecordingSender;
 
-class UIManagerTest : public testing_support::GameFixture {
- protected:
-  UIManagerTest() {
-    WriteScene("GamePlay", "objects: [{name: Next Level}]");
-    LoadScene("Hud", R"(
-objects:
-  - name: Hub
-    components: [GameManager: {Player: Player}]
-  - name: Player
-    components: [ControllerInputManager: {}]
+// The HUD object; the hub and the player come before it when wanted.
+constexpr std::string_view kHud = R"(
   - name: HUD
     components:
       - UIManager:
@@ -53,12 +45,35 @@ objects:
         children:
           - {name: Slider, components: [Slider: {}]}
           - {name: Text, components: [Text: {}]}
-)");
+)";
+constexpr std::string_view kHubAndPlayer = R"(
+  - name: Hub
+    components: [GameManager: {Player: Player}]
+  - name: Player
+    components: [ControllerInputManager: {}]
+)";
+
+class UIManagerTest : public testing_support::GameFixture {
+ protected:
+  UIManagerTest() {
+    WriteScene("GamePlay", "objects: [{name: Next Level}]");
+    LoadHud();
     auto& keeper = Graph().CreateObject("Analytics");
     Graph().DontDestroyOnLoad(keeper);
     sender = keeper.AddComponent<RecordingSender>();
     game::ScreenViewSender::SetCurrent(World(), sender);
+  }
+  // Loads the HUD scene afresh (with a hub unless told) and runs its first frame.
+  void LoadHud(bool withHub = true) {
+    LoadScene("Hud", "objects:" + std::string(withHub ? kHubAndPlayer : "") + std::string(kHud));
     Frames(1);
+  }
+  // Presses a button that loads the next level, lets that load finish, and brings the HUD back.
+  void PressAndLoad(void (UIManager::*press)()) {
+    (Hud().*press)();
+    const engine::AsyncOperation load = Hud().Operation();
+    while (!load.IsDone()) Frames(1);
+    LoadHud();
   }
   UIManager& Hud() { return *UIManager::Instance(World()); }
   float ControlsAlpha() { return Object("HUD/Controls").GetComponent<engine::CanvasGroup>()->Alpha(); }
@@ -88,18 +103,48 @@ TEST_F(UIManagerTest, FocusTurnsTheFadeBackMidwayAndTakesControl) {
   EXPECT_TRUE(Object("Player").GetComponent<game::ControllerInputManager>()->CanControl);
 }
 
+TEST_F(UIManagerTest, WithoutAHubTheControlsInitHidStillFadeIn) {
+  LoadHud(false);
+  EXPECT_NEAR(ControlsAlpha(), 1.0f / 60, 1e-4f) << "Init set 0, then the first tick";
+  Seconds(1);
+  EXPECT_FLOAT_EQ(ControlsAlpha(), 1.0f);
+  Hud().Focus(true);
+  Seconds(1.1);
+  EXPECT_FLOAT_EQ(ControlsAlpha(), 0.0f) << "focus fades them out as with a hub";
+}
+
 TEST_F(UIManagerTest, NextAdvancesAndAboveFourNeverPicksZero) {
   game::WritePref(World(), Activity, 4);
-  Hud().Next();
+  PressAndLoad(&UIManager::Next);
   EXPECT_EQ(game::ReadPref(World(), Activity), 5);
   std::set<int> picked;
   for (uint32_t seed = 1; seed <= 64; ++seed) {
     World().GetRandom().Seed(seed);
     game::WritePref(World(), Activity, 5 + static_cast<int>(seed % 3));
-    Hud().Next();
+    PressAndLoad(&UIManager::Next);
     picked.insert(game::ReadPref(World(), Activity));
   }
   EXPECT_EQ(picked, (std::set<int>{1, 2}));
+}
+
+TEST_F(UIManagerTest, PressesDuringTheLevelLoadTheyStartedAreIgnored) {
+  game::WritePref(World(), Activity, 1);
+  game::WritePref(World(), UnLockedActivity, 1);
+  Hud().Next();
+  Hud().Next();
+  Frames(1);
+  Hud().SkipLevel();
+  Hud().Restart();
+  EXPECT_EQ(game::ReadPref(World(), Activity), 2) << "one level on, not three";
+  EXPECT_EQ(game::ReadPref(World(), UnLockedActivity), 1);
+  EXPECT_TRUE(sender->sent.empty());
+  for (const char* press : {"Next", "SkipLevel", "Restart"}) {
+    const std::string ignored = std::string(press) + " ignored: the level load already started is still pending";
+    EXPECT_EQ(log_.Count(ignored), 1) << press;
+    EXPECT_TRUE(log_.Contains(ignored, engine::LogLevel::Info)) << press;
+  }
+  Frames(4);
+  EXPECT_NE(Graph().Find("Next Level"), nullptr) << "the one load went ahead";
 }
 
 TEST_F(UIManagerTest, SkipLevelCapsTheUnlockReportsTheSkippedLevelAndAdvances) {
@@ -111,7 +156,7 @@ TEST_F(UIManagerTest, SkipLevelCapsTheUnlockReportsTheSkippedLevelAndAdvances) {
     game::WritePref(World(), Activity, c.level);
     game::WritePref(World(), UnLockedActivity, c.unlocked);
     sender->sent.clear();
-    Hud().SkipLevel();
+    PressAndLoad(&UIManager::SkipLevel);
     EXPECT_EQ(game::ReadPref(World(), UnLockedActivity), c.unlockedAfter);
     EXPECT_EQ(game::ReadPref(World(), Activity), c.level + 1);
     EXPECT_EQ(sender->sent, std::vector<std::string>{c.screen});
