@@ -7,6 +7,7 @@
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/GameSettings.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -48,7 +49,7 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
       return std::equal(n.begin(), n.end(), settings.firstScene.begin(), settings.firstScene.end(),
                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
     });
-    if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene '" + settings.firstScene + "' is not in scenes/"}});
+    if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene: " + SceneManager::UnknownSceneMessage(settings.firstScene)}});
   } catch (const ContentError& e) {
     Collect(report, contentRoot, e.Diagnostics());
   }
