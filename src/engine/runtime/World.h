@@ -2,7 +2,8 @@
 // World: one running game. Owns time, the scene graph, content and scene loading and the
 // platform services, and runs the frame loop. Components reach their World through
 // Component::World(); other code is handed the World (or an object that leads to it). Worlds
-// share nothing, so two can exist one after the other or side by side.
+// keep their state to themselves (only the log and the registries of types are the process's),
+// so two can exist one after the other or side by side.
 //
 // A frame, in order:
 //   1. time advances; background loads report progress; pending Starts run

@@ -2,6 +2,7 @@
 
 #include "game/activities/Activity.h"
 #include "game/hub/GameManager.h"
+#include "game/hub/ManagerInstance.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/World.h"
 #include "game/progress/PrefKeys.h"

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "game/hub/ManagerInstance.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflection.h"
 

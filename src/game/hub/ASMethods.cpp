@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/physics/Collider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ASMethods.h"
+#include "game/hub/ManagerInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/World.h"

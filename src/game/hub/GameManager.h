@@ -14,7 +14,6 @@
 
 #include "game/hub/CallbackList.h"
 #include "engine/core/Log.h"
-#include "game/hub/ManagerInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflection.h"

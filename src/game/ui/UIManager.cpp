@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/system/SystemServices.h"
 #include "game/characters/ControllerInputManager.h"
+#include "game/hub/ManagerInstance.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddsCalling.h"

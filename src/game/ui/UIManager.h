@@ -14,7 +14,6 @@
 
 #include "game/hub/GameManager.h"
 #include "game/hub/IUpdateOptimizer.h"
-#include "game/hub/ManagerInstance.h"
 #include "engine/core/Component.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/ui/Button.h"
