@@ -10,6 +10,8 @@
 #include "engine/core/SceneGraph.h"
 #include "engine/reflect/EventList.h"
 #include "engine/runtime/World.h"
+#include "engine/runtime/WorldOptions.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "game/hub/IUpdateOptimizer.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/runtime/World.h"
+#include "engine/runtime/WorldOptions.h"
 
 namespace {
 

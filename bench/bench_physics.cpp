@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include "BenchContent.h"
+#include "engine/core/SceneGraph.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/World.h"
+#include "engine/runtime/WorldOptions.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ void BuildWard(engine::World& world, std::mt19937& rng, int boxes) {
 void BM_Raycast1000(benchmark::State& state) {
   bench_support::Content content;
   engine::World world(engine::WorldOptions{content.root});
-  engine::PhysicsWorld& physics = world.AddSystem<engine::PhysicsWorld>();
+  engine::PhysicsWorld& physics = world.AddSystem<engine::PhysicsWorld>(world);
   std::mt19937 rng(7);
   BuildWard(world, rng, 200);
   physics.PhysicsStep(0.02f);
@@ -64,7 +66,7 @@ BENCHMARK(BM_Raycast1000)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsStep(benchmark::State& state) {
   bench_support::Content content;
   engine::World world(engine::WorldOptions{content.root});
-  engine::PhysicsWorld& physics = world.AddSystem<engine::PhysicsWorld>();
+  engine::PhysicsWorld& physics = world.AddSystem<engine::PhysicsWorld>(world);
   std::mt19937 rng(11);
   BuildWard(world, rng, 200);
   std::uniform_real_distribution<float> where(-kHalfArea + 2, kHalfArea - 2), speed(-2.0f, 2.0f);

@@ -8,6 +8,8 @@
 
 #include "BenchContent.h"
 #include "engine/runtime/World.h"
+#include "engine/runtime/WorldOptions.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/UISystem.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Button.h"
 #include "game/ui/UIManager.h"
@@ -21,8 +22,8 @@ engine::Button* NextButtonOf(const engine::GameObject* panel) {
 }  // namespace
 
 void Autopilot::AfterLateUpdate(float) {
-  const double now = engine::World::Current().GetTime().UnscaledTime();
-  game::UIManager* hud = game::UIManager::Instance();
+  const double now = world_.GetTime().UnscaledTime();
+  game::UIManager* hud = game::UIManager::Instance(world_);
   if (!hud) return;
   if (engine::Button* next = Pressable(NextButtonOf(hud->MissionCompletePanel.Get()))) {
     Consider(next, "Next", now);

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Button;
+class World;
 }
 
 namespace app {
@@ -15,12 +16,15 @@ namespace app {
 class Autopilot final : public engine::EngineSystem {
  public:
   static constexpr double kReactionSeconds = 1.0;
+  // Plays `world`, whose system it becomes: world.AddSystem<Autopilot>(world).
+  explicit Autopilot(engine::World& world) : world_(world) {}
   void AfterLateUpdate(float deltaTime) override;
 
  private:
   // Presses `button` once it has been pressable for kReactionSeconds.
   void Consider(engine::Button* button, const char* what, double now);
 
+  engine::World& world_;
   engine::Ref<engine::Button> waitingFor_;
   engine::Ref<engine::Button> pressed_;
   double seenSince_ = 0.0;

@@ -6,12 +6,16 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/core/Time.h"
 #include "engine/files/DataDirectory.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/runtime/World.h"
+#include "engine/runtime/WorldOptions.h"
 #include "engine/scene/GameSettings.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/SystemServices.h"
 #include "engine/systems/StandardSystems.h"
-#include "game/progress/DataManager.h"
 
 namespace app {
 namespace {
@@ -43,11 +47,10 @@ int Play(const PlayOptions& options, std::FILE* out) {
     worldOptions.system = std::make_unique<engine::SystemServices>(dataDir);
     engine::World world(std::move(worldOptions));
     engine::AddStandardSystems(world);
-    game::DataManager::SetSaveDirectory(dataDir.Path());
-    if (options.autopilot) world.AddSystem<Autopilot>();
+    if (options.autopilot) world.AddSystem<Autopilot>(world);
 
     const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
-    settings.Apply();
+    settings.Apply(world.Graph().LayerNames());
     const std::string scene = options.scene.empty() ? settings.firstScene : options.scene;
     world.Scenes().AddLoadedListener([](engine::Scene& loaded, engine::LoadMode mode) {
       engine::Log::Info("Scene loaded: " + loaded.Name() + ModeName(mode));

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/random/Random.h"
+
 namespace app {
 
 struct PlayOptions {
@@ -14,7 +16,7 @@ struct PlayOptions {
   bool autopilot = false;     // press what a player would press
   std::string scene;          // empty: the first scene of game.yaml
   double seconds = 10.0;      // of unscaled time
-  uint32_t seed = 5489;
+  uint32_t seed = engine::Random::kDefaultSeed;
   std::string dataDir;        // empty: $XDG_DATA_HOME/wardrounds
   std::string contentDir = "content";
 };

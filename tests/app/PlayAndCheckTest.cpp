@@ -73,7 +73,7 @@ TEST(CheckCommand, ReportsEveryProblemInEveryFileAsFileLineMessage) {
   EXPECT_EQ(code, 1);
   const std::string root = content.Path().generic_string();
   for (const std::string& expected : std::vector<std::string>{
-           root + "/game.yaml:1: firstScene 'Missing' is not in scenes/",
+           root + "/game.yaml:1: firstScene: no scene named 'Missing' in scenes/",
            root + "/scenes/One.yaml:3: A: unknown component type 'Nope'",
            root + "/scenes/Two.yaml:3: B: unknown layer 'Nowhere'",
            root + "/assets/prefabs/Door.yaml:3: Door: Blinker: unknown field 'Bad'",

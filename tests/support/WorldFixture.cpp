@@ -1,6 +1,8 @@
 #include "support/WorldFixture.h"
 
 #include "engine/content/ContentNode.h"
+#include "engine/runtime/WorldOptions.h"
+#include "engine/scene/SceneManager.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -33,13 +35,20 @@ void WriteFile(const std::filesystem::path& path, std::string_view text) {
 WorldFixture::WorldFixture() {
   std::filesystem::create_directories(content_.Path() / "scenes");
   std::filesystem::create_directories(content_.Path() / "assets");
-  world_ = std::make_unique<engine::World>(engine::WorldOptions{content_.Path()});
+  world_ = std::make_unique<engine::World>(Options());
 }
 
 WorldFixture::WorldFixture(const std::filesystem::path& contentRoot)
     : world_(std::make_unique<engine::World>(engine::WorldOptions{contentRoot})) {}
 
 WorldFixture::~WorldFixture() = default;
+
+void WorldFixture::NewWorld(engine::WorldOptions options) {
+  world_.reset();
+  world_ = std::make_unique<engine::World>(std::move(options));
+}
+
+engine::WorldOptions WorldFixture::Options() const { return engine::WorldOptions{content_.Path()}; }
 
 void WorldFixture::WriteScene(const std::string& name, std::string_view yaml) {
   WriteFile(content_.Path() / "scenes" / (name + ".yaml"), yaml);

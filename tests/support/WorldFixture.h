@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/World.h"
 
 namespace testing_support {
@@ -36,6 +38,11 @@ class WorldFixture : public ::testing::Test {
   // Over an existing content folder (the shipped one: "content") instead of a throw-away one.
   explicit WorldFixture(const std::filesystem::path& contentRoot);
   ~WorldFixture() override;
+
+  // Ends the world and makes a new one from `options` (engine/runtime/WorldOptions.h); Options()
+  // gives them over this fixture's content folder.
+  void NewWorld(engine::WorldOptions options);
+  engine::WorldOptions Options() const;
 
   engine::World& World() { return *world_; }
   engine::SceneGraph& Graph() { return world_->Graph(); }

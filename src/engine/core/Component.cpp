@@ -8,6 +8,8 @@ namespace engine {
 
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 SceneGraph& Component::Graph() const { return gameObject_->Graph(); }
+engine::World& Component::World() const { return Graph().Owner(); }
+engine::Time& Component::Time() const { return Graph().GetTime(); }
 
 void Component::SetEnabled(bool enabled) { Graph().SetComponentEnabled(*this, enabled); }
 

@@ -25,13 +25,20 @@ namespace engine {
 class Collider;
 class GameObject;
 class SceneGraph;
+class Time;
 class Transform;
+class World;
 
 class Component : public Object {
  public:
   GameObject& GetGameObject() const { return *gameObject_; }
   Transform& GetTransform() const;
   SceneGraph& Graph() const;
+  // The World this component lives in, and its clock: how a component reaches the running game.
+  // In a component's own code these names mean the functions; write engine::World and
+  // engine::Time for the classes.
+  engine::World& World() const;
+  engine::Time& Time() const;
 
   // The component's own switch; hooks run only while it and its object are both on.
   bool Enabled() const { return enabled_; }

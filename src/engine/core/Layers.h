@@ -1,5 +1,7 @@
 #pragma once
-// Names of the 32 object layers. Scene data names layers; physics masks are built from names.
+// Layers: the names of the 32 object layers of one SceneGraph (so of one World). Scene data names
+// layers; physics masks are built from names. Layers 0..7 are the engine's and come named (some
+// of them); the project names its layers 8..31 from its settings.
 
 #include <array>
 #include <cstdint>
@@ -11,17 +13,24 @@ namespace engine {
 
 class Layers {
  public:
+  static constexpr int kCount = 32;
+
+  // The engine's names only.
+  Layers();
+  // The engine's names, never changed: for code that reads content outside a World.
+  static const Layers& BuiltIn();
+
   // -1 when no layer has that name.
-  static int NameToLayer(std::string_view name);
+  int NameToLayer(std::string_view name) const;
   // Empty when the layer has no name.
-  static const std::string& LayerToName(int layer);
-  // Names (or renames) a project layer. [Limit: 0..31]
-  static void Define(int layer, std::string name);
+  const std::string& LayerToName(int layer) const;
+  // Names (or renames) a layer. [Limit: 0..31] Others are ignored.
+  void Define(int layer, std::string name);
   // A mask with the bits of the named layers; unknown names are ignored.
-  static uint32_t GetMask(std::initializer_list<std::string_view> names);
+  uint32_t GetMask(std::initializer_list<std::string_view> names) const;
 
  private:
-  static std::array<std::string, 32>& Names();
+  std::array<std::string, kCount> names_;
 };
 
 }  // namespace engine

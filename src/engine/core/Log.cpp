@@ -10,6 +10,7 @@ namespace {
 struct LogState {
   std::vector<LogSink*> sinks;
   std::function<double()> clock;
+  const void* clockOwner = nullptr;
 };
 LogState& State() {
   static LogState state;
@@ -47,7 +48,17 @@ void Log::RemoveSink(LogSink& sink) {
   sinks.erase(std::remove(sinks.begin(), sinks.end(), &sink), sinks.end());
 }
 
-void Log::SetClock(std::function<double()> clock) { State().clock = std::move(clock); }
+void Log::SetClock(const void* owner, std::function<double()> clock) {
+  State().clock = std::move(clock);
+  State().clockOwner = owner;
+}
+
+void Log::ClearClock(const void* owner) {
+  LogState& state = State();
+  if (state.clockOwner != owner) return;
+  state.clock = nullptr;
+  state.clockOwner = nullptr;
+}
 
 std::string ConsoleLogSink::Format(const LogEntry& entry) {
   char stamp[32];

@@ -1,6 +1,6 @@
 #pragma once
 // The engine log: three levels, an optional context object, any number of sinks.
-// Lines are stamped with game time from the clock the running world installs.
+// Lines are stamped with game time from the clock a world installs.
 // Single-threaded, like the rest of the engine.
 
 #include <functional>
@@ -38,8 +38,12 @@ class Log {
   // Sinks are not owned; a sink must be removed before it is destroyed.
   static void AddSink(LogSink& sink);
   static void RemoveSink(LogSink& sink);
-  // The clock stamping every line; without one lines read 0.
-  static void SetClock(std::function<double()> clock);
+  // The clock stamping every line; without one lines read 0. Each World installs its own as it
+  // starts and removes it as it ends, so of two worlds side by side the newer one stamps the
+  // lines until it ends.
+  static void SetClock(const void* owner, std::function<double()> clock);
+  // Removes the clock, if the one in place is `owner`'s.
+  static void ClearClock(const void* owner);
 };
 
 // Prints "[   12.350] Warning: message (context)" to a stream (stdout by default).

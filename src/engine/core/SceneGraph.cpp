@@ -22,7 +22,7 @@ std::vector<Ref<Component>> ComponentRefs(const GameObject& object) {
 }
 }  // namespace
 
-SceneGraph::SceneGraph(Time& time) : time_(time), routines_(time) {
+SceneGraph::SceneGraph(Time& time, World* owner) : time_(time), owner_(owner), routines_(time) {
   auto persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
   persistent->persistent_ = true;
   persistent_ = persistent.get();

@@ -4,8 +4,10 @@
 // It creates and destroys objects, delivers the lifecycle hooks in the engine's order, keeps the
 // per-frame hook lists and runs them for the frame loop, and answers searches. Destroying is
 // deferred to the end of the frame; loading builds objects in a batch whose hooks run only when
-// the whole batch is committed.
+// the whole batch is committed. It also keeps what belongs to its World as a whole: the layer
+// names and the scene-wide single instances.
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,15 +15,21 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InstanceRegistry.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
+class World;
+
 class SceneGraph {
  public:
-  explicit SceneGraph(Time& time);
+  // `owner` is the World this graph belongs to; absent for a scratch graph (the content
+  // checker's), whose components must not ask for their World.
+  explicit SceneGraph(Time& time, World* owner = nullptr);
   // Destroys every scene, running disable and destroy hooks.
   ~SceneGraph();
   SceneGraph(const SceneGraph&) = delete;
@@ -29,6 +37,14 @@ class SceneGraph {
 
   Time& GetTime() { return time_; }
   Scheduler& Routines() { return routines_; }
+  // The owning World. Asserts for a scratch graph.
+  World& Owner() const {
+    assert(owner_ && "this SceneGraph belongs to no World (a scratch graph): pass what it needs instead");
+    return *owner_;
+  }
+  Layers& LayerNames() { return layers_; }
+  const Layers& LayerNames() const { return layers_; }
+  InstanceRegistry& Instances() { return instances_; }
 
   // --- Scenes -------------------------------------------------------------------------------
   Scene& CreateScene(std::string name);
@@ -133,7 +149,10 @@ class SceneGraph {
   void MarkSubtreeDestroyed(GameObject& root);
 
   Time& time_;
+  World* owner_;
   Scheduler routines_;
+  Layers layers_;
+  InstanceRegistry instances_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* persistent_ = nullptr;
   Scene* active_ = nullptr;

@@ -22,7 +22,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::Current()) world->AddCollider(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(World())) world->AddCollider(*this);
 }
 
 void Collider::OnDisable() {

@@ -23,7 +23,7 @@ bool ReadLayer(const ContentNode& n, uint32_t& bits, LoadContext& ctx) {
       return true;
     }
   }
-  const int layer = Layers::NameToLayer(n.Scalar());
+  const int layer = ctx.LayerNames().NameToLayer(n.Scalar());
   if (layer < 0) {
     ctx.Error(n, "unknown layer '" + n.Scalar() + "'");
     return false;
@@ -33,7 +33,9 @@ bool ReadLayer(const ContentNode& n, uint32_t& bits, LoadContext& ctx) {
 }
 }  // namespace
 
-LayerMask LayerMask::FromNames(std::initializer_list<std::string_view> names) { return Layers::GetMask(names); }
+LayerMask LayerMask::FromNames(const Layers& layers, std::initializer_list<std::string_view> names) {
+  return layers.GetMask(names);
+}
 
 void FieldCodec<LayerMask>::Read(const ContentNode& n, LayerMask& out, LoadContext& ctx) {
   if (n.IsNull()) {
@@ -60,7 +62,7 @@ ContentNode FieldCodec<LayerMask>::Write(const LayerMask& v) {
   ContentNode seq = ContentNode::MakeSequence({});
   for (int layer = 0; layer < 32; ++layer) {
     if (!v.Contains(layer)) continue;
-    const std::string& name = Layers::LayerToName(layer);
+    const std::string& name = Layers::BuiltIn().LayerToName(layer);
     seq.Append(name.empty() ? ContentNode::MakeScalar(std::to_string(layer), false, {})
                             : ContentNode::MakeScalar(name, true, {}));
   }

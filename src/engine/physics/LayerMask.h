@@ -3,8 +3,10 @@
 // from the plain mask the physics queries take.
 //
 // Scene data names the layers: `GroundMask: [Default, Ground]`, numbers for unnamed layers
-// (`[0, 9]`), `Everything`, `Nothing` (or an empty list). An unknown layer name fails loading
-// with the file, line and field.
+// (`[0, 9]`), `Everything`, `Nothing` (or an empty list). Names are those of the world being
+// loaded into; an unknown layer name fails loading with the file, line and field. Written back,
+// the engine's layers (0..7) are named and the project's go by number: project names belong to
+// a World, and writing has none at hand.
 
 #include <cstdint>
 #include <initializer_list>
@@ -15,6 +17,8 @@
 
 namespace engine {
 
+class Layers;
+
 struct LayerMask {
   uint32_t value = 0;
 
@@ -23,7 +27,7 @@ struct LayerMask {
   constexpr operator uint32_t() const { return value; }
 
   // Unknown names are left out (Layers::GetMask).
-  static LayerMask FromNames(std::initializer_list<std::string_view> names);
+  static LayerMask FromNames(const Layers& layers, std::initializer_list<std::string_view> names);
   // [Limit: 0..31] Out-of-range layers are never contained.
   constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
 };

@@ -1,9 +1,9 @@
 #pragma once
-// Physics: the running World's physics queries for game code, over PhysicsWorld::Current().
-// Without a PhysicsWorld every query misses.
+// Physics: a World's physics queries for game code, over PhysicsWorld::Of(world). In a world
+// without a PhysicsWorld every query misses.
 //
 //   RaycastHit hit;
-//   if (Physics::Raycast(origin, kVecUp * -1.0f, hit, 1.0f, GroundLayer, QueryTriggers::Ignore)) ...
+//   if (Physics::Raycast(World(), origin, kVecUp * -1.0f, hit, 1.0f, GroundLayer, QueryTriggers::Ignore)) ...
 
 #include <cstdint>
 #include <limits>
@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class World;
+
 class Physics {
  public:
   static constexpr int kIgnoreRaycastLayer = 2;
@@ -23,12 +25,12 @@ class Physics {
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
   // See PhysicsWorld::Raycast.
-  static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+  static bool Raycast(const World& world, Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                       uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
-  static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+  static bool Raycast(const World& world, Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                       uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
   // (0, 0, 0) without a PhysicsWorld.
-  static Vec3 Gravity();
+  static Vec3 Gravity(const World& world);
 };
 
 }  // namespace engine

@@ -517,9 +517,8 @@ struct PhysicsWorld::Impl {
 
 // --- PhysicsWorld ------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
-  if (!World::Exists()) return;
-  const SceneGraph& graph = World::Current().Graph();
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(*this)) {
+  const SceneGraph& graph = world.Graph();
   for (Rigidbody* body : graph.FindObjectsOfType<Rigidbody>()) {
     if (body->IsActiveAndEnabled()) AddBody(*body);
   }
@@ -530,7 +529,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
 
 PhysicsWorld::~PhysicsWorld() { impl_->ReleaseAll(); }
 
-PhysicsWorld* PhysicsWorld::Current() { return World::Exists() ? World::Current().GetSystem<PhysicsWorld>() : nullptr; }
+PhysicsWorld* PhysicsWorld::Of(const World& world) { return world.GetSystem<PhysicsWorld>(); }
 
 Vec3 PhysicsWorld::Gravity() const { return FromBullet(impl_->world.getGravity()); }
 

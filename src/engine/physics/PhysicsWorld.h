@@ -1,7 +1,7 @@
 #pragma once
-// PhysicsWorld: the physics simulation of the running World, an engine system. Colliders and
-// rigid bodies join it when they are enabled and leave when disabled or destroyed; game code
-// reaches it through PhysicsWorld::Current() or the Physics facade.
+// PhysicsWorld: the physics simulation of a World, an engine system. Colliders and rigid bodies
+// join their World's when they are enabled and leave when disabled or destroyed; game code
+// reaches it through PhysicsWorld::Of(world) or the Physics facade.
 //
 // One PhysicsStep (driven by the frame loop after the step's FixedUpdate hooks):
 //   1. bodies and colliders take up their component fields and their objects' transforms
@@ -28,6 +28,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class World;
 
 class PhysicsWorld final : public EngineSystem {
  public:
@@ -35,15 +36,16 @@ class PhysicsWorld final : public EngineSystem {
   // Rays longer than this are cut to it, keeping hit distances precise to about a millimetre.
   static constexpr float kMaximumRayLength = 10000.0f;
 
-  // Takes in the colliders and bodies already enabled in the running World, if there is one.
-  PhysicsWorld();
+  // Takes in the colliders and bodies already enabled in `world`, whose system it becomes:
+  // world.AddSystem<PhysicsWorld>(world).
+  explicit PhysicsWorld(World& world);
   // Colliders and bodies still enabled drop out silently (no exits).
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // The running World's physics; absent when there is no World or it has no PhysicsWorld.
-  static PhysicsWorld* Current();
+  // `world`'s physics; absent when it has no PhysicsWorld.
+  static PhysicsWorld* Of(const World& world);
 
   // Metres per second squared; (0, -9.81, 0) by default.
   Vec3 Gravity() const;

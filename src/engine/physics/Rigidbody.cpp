@@ -22,7 +22,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::Current()) world->AddBody(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(World())) world->AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {

@@ -1,5 +1,7 @@
 #include "engine/reflect/LoadContext.h"
 
+#include "engine/core/Layers.h"
+
 namespace engine {
 
 std::string LoadContext::FieldPath() const {
@@ -10,5 +12,7 @@ std::string LoadContext::FieldPath() const {
   }
   return path;
 }
+
+const Layers& LoadContext::LayerNames() const { return Layers::BuiltIn(); }
 
 }  // namespace engine

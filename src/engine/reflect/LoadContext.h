@@ -1,6 +1,7 @@
 #pragma once
 // What a field reader can ask of the loader it runs in: report a problem at a node, resolve an
-// object path once every object of the scene exists, and name the field being read.
+// object path once every object of the scene exists, name the field being read, and find the
+// asset store and layer names of the world being loaded into.
 
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@ namespace engine {
 
 class AssetStore;
 class GameObject;
+class Layers;
 
 class LoadContext {
  public:
@@ -28,6 +30,8 @@ class LoadContext {
   virtual GameObject* ResolveObject(const ContentNode& where, std::string_view path) = 0;
   // Where asset paths in the content being read are found; absent outside a loader.
   virtual AssetStore* Assets() { return nullptr; }
+  // The layer names of the world being loaded into; the engine's own outside a loader.
+  virtual const Layers& LayerNames() const;
 
   // Field names for messages, outermost first ("m_Data.Speed").
   void PushField(std::string name) { fields_.push_back(std::move(name)); }

@@ -1,29 +1,38 @@
 #include "engine/runtime/World.h"
 
-#include <cassert>
 #include <cmath>
 
+#include "engine/ads/AdService.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/random/Random.h"
 #include "engine/reflect/Reflection.h"
+#include "engine/runtime/WorldOptions.h"
+#include "engine/scene/AssetStore.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/SystemServices.h"
 
 namespace engine {
-namespace {
-World* gCurrent = nullptr;
-}
+
+World::World() : World(WorldOptions()) {}
 
 World::World(WorldOptions options)
-    : graph_(time_),
-      assets_(options.contentRoot),
-      loader_(graph_, assets_),
-      scenes_(graph_, assets_, loader_),
-      random_(options.seed),
+    : time_(std::make_unique<Time>()),
+      graph_(std::make_unique<SceneGraph>(*time_, this)),
+      assets_(std::make_unique<AssetStore>(options.contentRoot)),
+      loader_(std::make_unique<SceneLoader>(*graph_, *assets_)),
+      scenes_(std::make_unique<SceneManager>(*graph_, *assets_, *loader_)),
+      random_(std::make_unique<Random>(options.seed)),
+      input_(std::make_unique<Input>()),
       preferences_(options.preferences ? std::move(options.preferences) : std::make_unique<MemoryPreferenceStore>()),
-      system_(options.system ? std::move(options.system) : std::make_unique<SystemServices>()) {
-  assert(!gCurrent && "Only one World may exist at a time: destroy the old one first");
-  gCurrent = this;
-  Log::SetClock([this] { return time_.GameTime(); });
-  graph_.SetOperationCaller([](Component& component, std::string_view operation) {
+      system_(options.system ? std::move(options.system) : std::make_unique<SystemServices>()),
+      ads_(std::make_unique<AdService>()) {
+  Log::SetClock(this, [this] { return time_->GameTime(); });
+  graph_->SetOperationCaller([](Component& component, std::string_view operation) {
     const TypeRegistry& registry = TypeRegistry::Instance();
     const TypeInfo* type = registry.Of(component);
     return type && registry.CallOperation(component, *type, operation);
@@ -32,46 +41,40 @@ World::World(WorldOptions options)
 
 World::~World() {
   // Objects go first, persistent ones included, while the systems and services their components
-  // talk to (and World::Current()) still exist.
-  graph_.DestroyAll();
-  Log::SetClock(nullptr);
-  gCurrent = nullptr;
+  // talk to still exist.
+  graph_->DestroyAll();
+  Log::ClearClock(this);
 }
 
-World& World::Current() {
-  assert(gCurrent && "No World is running: create an engine::World first (tests: use WorldFixture)");
-  return *gCurrent;
-}
-
-bool World::Exists() { return gCurrent != nullptr; }
+const DataDirectory* World::DataDir() const { return system_->DataDir(); }
 
 void World::RunPhysics() {
-  physicsAccumulator_ += time_.DeltaTime();
-  const float step = time_.FixedDeltaTime();
+  physicsAccumulator_ += time_->DeltaTime();
+  const float step = time_->FixedDeltaTime();
   // A small tolerance keeps 0.02 s steps from drifting a step late through rounding.
   while (physicsAccumulator_ + 1e-9 >= step) {
     physicsAccumulator_ -= step;
-    time_.BeginFixedStep();
-    graph_.RunFixedUpdates();
+    time_->BeginFixedStep();
+    graph_->RunFixedUpdates();
     for (const auto& s : systems_) s->PhysicsStep(step);
-    time_.EndFixedStep();
+    time_->EndFixedStep();
   }
 }
 
 void World::Frame(float unscaledDeltaTime) {
-  time_.BeginFrame(unscaledDeltaTime);
-  scenes_.AdvanceBackgroundLoads();
-  graph_.RunStarts();
+  time_->BeginFrame(unscaledDeltaTime);
+  scenes_->AdvanceBackgroundLoads();
+  graph_->RunStarts();
   RunPhysics();
-  input_.BeginFrame(time_.FrameCount(), time_.GameTime());
-  graph_.RunUpdates();
-  graph_.RunInvokes();
-  graph_.Routines().Resume();
-  for (const auto& s : systems_) s->Animate(time_.DeltaTime());
-  graph_.RunLateUpdates();
-  for (const auto& s : systems_) s->AfterLateUpdate(time_.DeltaTime());
-  graph_.FlushDestroyed();
-  scenes_.ApplyPendingLoads();
+  input_->BeginFrame(time_->FrameCount(), time_->GameTime());
+  graph_->RunUpdates();
+  graph_->RunInvokes();
+  graph_->Routines().Resume();
+  for (const auto& s : systems_) s->Animate(time_->DeltaTime());
+  graph_->RunLateUpdates();
+  for (const auto& s : systems_) s->AfterLateUpdate(time_->DeltaTime());
+  graph_->FlushDestroyed();
+  scenes_->ApplyPendingLoads();
 }
 
 void World::RunFrames(int count, float frameLength) {

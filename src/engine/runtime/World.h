@@ -1,7 +1,9 @@
 #pragma once
 // World: one running game. Owns time, the scene graph, content and scene loading and the
-// platform services, and runs the frame loop. There is one world at a time; game code reaches it
-// through World::Current().
+// platform services, and runs the frame loop. Components reach their World through
+// Component::World(); other code is handed the World (or an object that leads to it). Worlds
+// keep their state to themselves (only the log and the registries of types are the process's),
+// so two can exist one after the other or side by side.
 //
 // A frame, in order:
 //   1. time advances; background loads report progress; pending Starts run
@@ -10,63 +12,60 @@
 //   4. Update hooks, then delayed operations (Invoke), then routines resume
 //   5. systems animate; LateUpdate hooks; systems' late work (camera rig, UI)
 //   6. deferred destroys are carried out; requested scene loads take effect
+//
+// This header is read by much of the tree, so it declares the services only: include the header
+// of each service you use (engine/core/Time.h, engine/scene/SceneManager.h, ...), and
+// engine/runtime/WorldOptions.h to make a World.
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "engine/ads/AdService.h"
-#include "engine/core/SceneGraph.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/random/Random.h"
 #include "engine/runtime/EngineSystem.h"
-#include "engine/scene/AssetStore.h"
-#include "engine/scene/SceneLoader.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/system/SystemServices.h"
 
 namespace engine {
 
-struct WorldOptions {
-  explicit WorldOptions(std::filesystem::path content = "content") : contentRoot(std::move(content)) {}
-
-  std::filesystem::path contentRoot;
-  uint32_t seed = Random::kDefaultSeed;
-  // The preference store; an empty in-memory one when absent.
-  std::unique_ptr<PreferenceStore> preferences;
-  // Device services; defaults (no data directory) when absent.
-  std::unique_ptr<SystemServices> system;
-};
+class AdService;
+class AssetStore;
+class DataDirectory;
+class Input;
+class PreferenceStore;
+class Random;
+class SceneGraph;
+class SceneLoader;
+class SceneManager;
+class SystemServices;
+class Time;
+struct WorldOptions;
 
 class World {
  public:
-  explicit World(WorldOptions options = WorldOptions());
+  // Over the shipped content ("content"), with the defaults of WorldOptions.
+  World();
+  explicit World(WorldOptions options);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The running world. Asserts when there is none.
-  static World& Current();
-  static bool Exists();
-
-  Time& GetTime() { return time_; }
-  SceneGraph& Graph() { return graph_; }
-  AssetStore& Assets() { return assets_; }
-  SceneLoader& Loader() { return loader_; }
-  SceneManager& Scenes() { return scenes_; }
-  Random& GetRandom() { return random_; }
-  Input& GetInput() { return input_; }
+  Time& GetTime() { return *time_; }
+  SceneGraph& Graph() { return *graph_; }
+  AssetStore& Assets() { return *assets_; }
+  SceneLoader& Loader() { return *loader_; }
+  SceneManager& Scenes() { return *scenes_; }
+  Random& GetRandom() { return *random_; }
+  Input& GetInput() { return *input_; }
   PreferenceStore& Preferences() { return *preferences_; }
   SystemServices& System() { return *system_; }
-  AdService& Ads() { return ads_; }
+  AdService& Ads() { return *ads_; }
+  // The persistent-data directory the device services were made with (the save file, the
+  // preference store and the device id live there). Absent for a world without one (tests).
+  const DataDirectory* DataDir() const;
 
   template <class S, class... Args>
   S& AddSystem(Args&&... args) {
     systems_.push_back(std::make_unique<S>(std::forward<Args>(args)...));
     return static_cast<S&>(*systems_.back());
   }
+  // The first system of type S (or derived); may be absent.
   template <class S>
   S* GetSystem() const {
     for (const auto& s : systems_) {
@@ -86,16 +85,17 @@ class World {
  private:
   void RunPhysics();
 
-  Time time_;
-  SceneGraph graph_;
-  AssetStore assets_;
-  SceneLoader loader_;
-  SceneManager scenes_;
-  Random random_;
-  Input input_;
+  // Declared in construction order: each may use those above it.
+  std::unique_ptr<Time> time_;
+  std::unique_ptr<SceneGraph> graph_;
+  std::unique_ptr<AssetStore> assets_;
+  std::unique_ptr<SceneLoader> loader_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<Input> input_;
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<SystemServices> system_;
-  AdService ads_;
+  std::unique_ptr<AdService> ads_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   double physicsAccumulator_ = 0.0;
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/GameSettings.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -43,12 +44,12 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
 
   try {
     const GameSettings settings = GameSettings::Read(assets);
-    settings.Apply();
+    settings.Apply(graph.LayerNames());
     const bool known = std::any_of(sceneNames.begin(), sceneNames.end(), [&](const std::string& n) {
       return std::equal(n.begin(), n.end(), settings.firstScene.begin(), settings.firstScene.end(),
                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
     });
-    if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene '" + settings.firstScene + "' is not in scenes/"}});
+    if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene: " + SceneManager::UnknownSceneMessage(settings.firstScene)}});
   } catch (const ContentError& e) {
     Collect(report, contentRoot, e.Diagnostics());
   }

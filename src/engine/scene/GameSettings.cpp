@@ -43,8 +43,8 @@ GameSettings GameSettings::Read(const AssetStore& assets) {
   return settings;
 }
 
-void GameSettings::Apply() const {
-  for (const auto& [layer, name] : layers) Layers::Define(layer, name);
+void GameSettings::Apply(Layers& names) const {
+  for (const auto& [layer, name] : layers) names.Define(layer, name);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 namespace engine {
 
 class AssetStore;
+class Layers;
 
 struct GameSettings {
   std::string firstScene;
@@ -18,8 +19,8 @@ struct GameSettings {
 
   // Throws ContentError naming game.yaml and the line.
   static GameSettings Read(const AssetStore& assets);
-  // Names the project layers for this process.
-  void Apply() const;
+  // Names the project layers in `layers` (a SceneGraph's).
+  void Apply(Layers& layers) const;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ class Session final : public LoadContext {
   }
   GameObject* ResolveObject(const ContentNode& where, std::string_view path) override;
   AssetStore* Assets() override { return &assets_; }
+  const Layers& LayerNames() const override { return graph_.LayerNames(); }
 
  private:
   struct Where {
@@ -218,7 +219,7 @@ void Session::ReadLayer(GameObject& object, const ContentNode& node) {
       return;
     }
   } else if (node.IsScalar()) {
-    const int layer = Layers::NameToLayer(node.Scalar());
+    const int layer = graph_.LayerNames().NameToLayer(node.Scalar());
     if (layer >= 0) {
       object.SetLayer(layer);
       return;

@@ -52,9 +52,13 @@ std::string SceneManager::CanonicalName(std::string_view name) const {
 
 bool SceneManager::HasScene(std::string_view name) const { return !CanonicalName(name).empty(); }
 
+std::string SceneManager::UnknownSceneMessage(std::string_view name) {
+  return "no scene named '" + std::string(name) + "' in scenes/";
+}
+
 bool SceneManager::LoadScene(std::string_view name, LoadMode mode) {
   if (!HasScene(name)) {
-    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded: there is no such scene in content/scenes");
+    Log::Error("Scene couldn't be loaded: " + UnknownSceneMessage(name));
     return false;
   }
   pending_.push_back({std::string(name), mode, nullptr});
@@ -64,7 +68,7 @@ bool SceneManager::LoadScene(std::string_view name, LoadMode mode) {
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode) {
   auto state = std::make_shared<AsyncOperation::State>();
   if (!HasScene(name)) {
-    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded: there is no such scene in content/scenes");
+    Log::Error("Scene couldn't be loaded: " + UnknownSceneMessage(name));
     state->done = true;
     state->failed = true;
     state->progress = 1.0f;
@@ -76,7 +80,7 @@ AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode
 
 Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
   const std::string canonical = CanonicalName(name);
-  if (canonical.empty()) throw ContentError({{"content/scenes", 0, "no scene named '" + std::string(name) + "'"}});
+  if (canonical.empty()) throw ContentError({{"content", 0, UnknownSceneMessage(name)}});
   const ContentNode& content = Parsed(files_.at(Lower(name)));
 
   Scene& scene = graph_.CreateScene(canonical);

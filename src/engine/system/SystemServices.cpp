@@ -64,7 +64,7 @@ void WriteDeviceId(const std::filesystem::path& file, const std::string& id) {
 }
 }  // namespace
 
-SystemServices::SystemServices(const DataDirectory& directory) {
+SystemServices::SystemServices(const DataDirectory& directory) : dataDirectory_(directory) {
   const std::filesystem::path file = directory.File(kDeviceIdFileName);
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {

@@ -8,6 +8,7 @@
 // use and kept in the data directory, so it is stable for that directory and reveals nothing
 // about the player or the machine.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class SystemServices {
   // Device id from kDeviceIdFileName in `directory`, created there if missing. Throws Error.
   explicit SystemServices(const DataDirectory& directory);
 
+  // The persistent-data directory these services were made with; absent without one.
+  const DataDirectory* DataDir() const { return dataDirectory_ ? &*dataDirectory_ : nullptr; }
+
   // Recorded; the address is kept as given and never interpreted.
   void OpenUrl(std::string_view url);
 
@@ -81,6 +85,7 @@ class SystemServices {
   bool internetReachable_ = true;
   bool keepAwake_ = false;
   std::vector<Call> calls_;
+  std::optional<DataDirectory> dataDirectory_;
 };
 
 }  // namespace engine

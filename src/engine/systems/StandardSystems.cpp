@@ -7,7 +7,7 @@
 namespace engine {
 
 void AddStandardSystems(World& world) {
-  world.AddSystem<PhysicsWorld>();
+  world.AddSystem<PhysicsWorld>(world);
   world.AddSystem<UISystem>(world.GetTime());
 }
 

@@ -2,22 +2,21 @@
 
 #include <cassert>
 
-#include "engine/runtime/World.h"
 #include "engine/scene/AssetStore.h"
 
 namespace engine {
 namespace {
-
-AssetStore* gScopeStore = nullptr;
 
 std::vector<AssetLoader::Kind>& Kinds() {
   static std::vector<AssetLoader::Kind> kinds;
   return kinds;
 }
 
-// Reads one asset file. Assets are plain data: they cannot refer to scene objects.
+// Reads one asset file from `store`. Assets are plain data: they cannot refer to scene objects.
 class AssetContext final : public LoadContext {
  public:
+  explicit AssetContext(AssetStore& store) : store_(store) {}
+
   void Error(const ContentNode& where, std::string message) override {
     const std::string field = FieldPath();
     diagnostics_.push_back(where.Problem(field.empty() ? message : field + ": " + message));
@@ -28,10 +27,12 @@ class AssetContext final : public LoadContext {
     Error(where, "assets cannot refer to scene objects");
     return nullptr;
   }
+  AssetStore* Assets() override { return &store_; }
 
   std::vector<ContentDiagnostic>& Diagnostics() { return diagnostics_; }
 
  private:
+  AssetStore& store_;
   std::vector<ContentDiagnostic> diagnostics_;
 };
 
@@ -57,15 +58,6 @@ std::shared_ptr<const void> LoadBody(const ContentNode& file, const AssetLoader:
 }
 
 }  // namespace
-
-AssetLoader::Scope::Scope(AssetStore& store) : previous_(gScopeStore) { gScopeStore = &store; }
-
-AssetLoader::Scope::~Scope() { gScopeStore = previous_; }
-
-AssetStore* AssetLoader::Store() {
-  if (gScopeStore) return gScopeStore;
-  return World::Exists() ? &World::Current().Assets() : nullptr;
-}
 
 void AssetLoader::Add(Kind kind) {
   assert(!FindKind(kind.name) && "an asset kind is registered twice: each REGISTER_ASSET must be unique");
@@ -95,10 +87,9 @@ std::shared_ptr<const void> AssetLoader::Load(std::type_index type, std::string_
     return nullptr;
   }
   const std::string what = kind->name + " '" + std::string(path) + "'";
-  AssetStore* store = ctx.Assets();  // the loader's own store, which the content checker relies on
-  if (!store) store = Store();
+  AssetStore* store = ctx.Assets();
   if (!store) {
-    ctx.Error(where, "cannot load " + what + ": no asset store is open (load inside a World or an AssetLoader::Scope)");
+    ctx.Error(where, "cannot load " + what + ": this content is read without an asset store");
     return nullptr;
   }
   const ContentNode* file = nullptr;
@@ -110,7 +101,7 @@ std::shared_ptr<const void> AssetLoader::Load(std::type_index type, std::string_
     }
     return nullptr;
   }
-  AssetContext assetCtx;
+  AssetContext assetCtx(*store);
   auto asset = LoadBody(*file, *kind, assetCtx);
   for (const ContentDiagnostic& d : assetCtx.Diagnostics()) ctx.Error(where, what + " is invalid: " + d.ToString());
   return asset;
@@ -121,7 +112,7 @@ std::vector<ContentDiagnostic> AssetLoader::Check(AssetStore& store, std::string
   if (!file.IsMap() || file.Entries().size() != 1) return {};
   const Kind* kind = FindKind(file.Entries().front().first);
   if (!kind) return {};
-  AssetContext ctx;
+  AssetContext ctx(store);
   LoadBody(file, *kind, ctx);
   return std::move(ctx.Diagnostics());
 }

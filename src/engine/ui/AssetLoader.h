@@ -9,9 +9,9 @@
 //   static void Validate(const T& asset, const ContentNode& body, LoadContext& ctx);
 // to reject values its table cannot (a zero size).
 //
-// Where files come from: the innermost open AssetLoader::Scope, else the running World's asset
-// store. Code that loads content outside a World (the content checker's scratch graph) opens a
-// Scope over its own store.
+// Where files come from: the asset store of the loader reading the referring content (a World's
+// SceneLoader, or the content checker's own); an asset that refers to another asset reads it
+// from the store it came from.
 
 #include <functional>
 #include <memory>
@@ -36,22 +36,6 @@ class AssetLoader {
     std::type_index type;
     LoadFunction load;  // fills a new asset from the body; problems go to ctx
   };
-
-  // Makes `store` the source of asset files while it lives. Scopes nest; they are not owned and
-  // must close in reverse order.
-  class Scope {
-   public:
-    explicit Scope(AssetStore& store);
-    ~Scope();
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-   private:
-    AssetStore* previous_;
-  };
-
-  // The innermost scope's store, else the running World's; absent when there is neither.
-  static AssetStore* Store();
 
   template <class T>
   static bool Register(std::string_view kindName);

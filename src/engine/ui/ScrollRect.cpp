@@ -38,7 +38,7 @@ REGISTER_COMPONENT(ScrollRect);
 
 void ScrollRect::OnEnable() {
   if (const RectTransform* content = Content()) previousPosition_ = content->AnchoredPosition();
-  if (UISystem* system = UISystem::Find()) {
+  if (UISystem* system = UISystem::Of(World())) {
     system->Add(*this);
   } else if (!warnedNoSystem_) {
     warnedNoSystem_ = true;
@@ -49,7 +49,7 @@ void ScrollRect::OnEnable() {
 void ScrollRect::OnDisable() {
   dragging_ = false;
   velocity_ = Vec2(0.0f);
-  if (UISystem* system = UISystem::Find()) system->Remove(*this);
+  if (UISystem* system = UISystem::Of(World())) system->Remove(*this);
   systemSlot_ = -1;
 }
 

@@ -91,7 +91,7 @@ void Tween::RestartById(const std::string& id) { Tweens::Restart(GetGameObject()
 
 void Tween::CompleteById(const std::string& id) { Tweens::Complete(GetGameObject(), id); }
 
-void Tween::Step(const Time& time) {
+void Tween::Step(const engine::Time& time) {
   if (state_ != TweenState::Playing || time.FrameCount() == startedFrame_) return;
   if (!StillBound()) {
     Kill();
@@ -200,7 +200,7 @@ void Tween::Apply(Vec3 value) {
 
 void Tween::Register() {
   if (systemSlot_ >= 0 || !IsActiveAndEnabled()) return;
-  if (UISystem* system = UISystem::Find()) {
+  if (UISystem* system = UISystem::Of(World())) {
     system->Add(*this);
   } else if (!warnedNoSystem_) {
     warnedNoSystem_ = true;
@@ -210,7 +210,7 @@ void Tween::Register() {
 
 void Tween::Unregister() {
   if (systemSlot_ < 0) return;
-  if (UISystem* system = UISystem::Find()) system->Remove(*this);
+  if (UISystem* system = UISystem::Of(World())) system->Remove(*this);
   systemSlot_ = -1;
 }
 

@@ -76,7 +76,7 @@ class Tween : public Component {
   ListenerList<>& CompleteListeners() { return completeListeners_; }
 
   // One UI step. Called by UISystem.
-  void Step(const Time& time);
+  void Step(const engine::Time& time);
 
   static void Reflect(TypeBuilder<Tween>& t);
 

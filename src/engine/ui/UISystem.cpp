@@ -6,7 +6,7 @@
 
 namespace engine {
 
-UISystem* UISystem::Find() { return World::Exists() ? World::Current().GetSystem<UISystem>() : nullptr; }
+UISystem* UISystem::Of(const World& world) { return world.GetSystem<UISystem>(); }
 
 template <class T>
 void UISystem::Insert(std::vector<Ref<T>>& list, T& item) {

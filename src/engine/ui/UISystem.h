@@ -4,7 +4,7 @@
 // tween, in the order they registered. Components register themselves while they need stepping;
 // one registered during a step waits for the next.
 //
-// The World owns it: World::AddSystem<UISystem>(world.GetTime()), before any scene loads, since
+// The World owns it: world.AddSystem<UISystem>(world.GetTime()), before any scene loads, since
 // components register as they are enabled. Tweens and scroll rectangles enabled in a world
 // without one log an error naming this fix and stand still.
 
@@ -18,13 +18,14 @@ namespace engine {
 
 class ScrollRect;
 class Tween;
+class World;
 
 class UISystem final : public EngineSystem {
  public:
   explicit UISystem(const Time& time) : time_(time) {}
 
-  // The running world's; absent when there is no world or it has no UISystem.
-  static UISystem* Find();
+  // `world`'s; absent when it has no UISystem.
+  static UISystem* Of(const World& world);
 
   void AfterLateUpdate(float deltaTime) override;
 

@@ -30,8 +30,8 @@ void Activity::OnEnable() {
 }
 
 void Activity::Init() {
-  UI = engine::Ref<UIManager>(UIManager::Instance());
-  GameManager* hub = GameManager::Instance();
+  UI = engine::Ref<UIManager>(UIManager::Instance(World()));
+  GameManager* hub = GameManager::Instance(World());
   if (hub && PlayerInitPosition) hub->SetPlayerPosition(PlayerInitPosition.Get());
   if (hub) hub->GoogleAnalytic(GetGameObject().Name() + " Activity Start");
 }
@@ -41,11 +41,11 @@ void Activity::OnActivityInit() { StartRoutine(StartAfterDelay()); }
 void Activity::ActivityComplete(float delay) { StartRoutine(CompleteAfter(delay)); }
 
 void Activity::ActivityComplete() {
-  if (ActivityManager* manager = ActivityManager::Instance()) manager->NexActivityUnlock();
+  if (ActivityManager* manager = ActivityManager::Instance(World())) manager->NexActivityUnlock();
   if (UI) UI->MissionComplete(Cash);
   engine::Log::Info("Level Completed", this);
   OnComplete.Invoke();
-  if (GameManager* hub = GameManager::Instance()) hub->GoogleAnalytic(GetGameObject().Name() + " Activity Completed");
+  if (GameManager* hub = GameManager::Instance(World())) hub->GoogleAnalytic(GetGameObject().Name() + " Activity Completed");
 }
 
 engine::Routine Activity::StartAfterDelay() {

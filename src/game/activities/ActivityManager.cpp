@@ -2,7 +2,9 @@
 
 #include "game/activities/Activity.h"
 #include "game/hub/GameManager.h"
+#include "game/hub/ManagerInstance.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/World.h"
 #include "game/progress/PrefKeys.h"
 
 namespace game {
@@ -22,6 +24,8 @@ void ActivityManager::Reflect(engine::TypeBuilder<ActivityManager>& t) {
 }
 REGISTER_COMPONENT(ActivityManager);
 
+ActivityManager* ActivityManager::Instance(engine::World& world) { return ManagerInstance<ActivityManager>::Plain(world.Graph()); }
+
 void ActivityManager::Awake() {
   if (env) env->SetActive(true);
   ManagerInstance<ActivityManager>::Claim(*this);
@@ -33,7 +37,7 @@ void ActivityManager::Start() {
 }
 
 void ActivityManager::Init() {
-  engine::Log::Info("Activity = " + std::to_string(ReadPref(PrefKeys::Activity)), this);
+  engine::Log::Info("Activity = " + std::to_string(ReadPref(World(), PrefKeys::Activity)), this);
   NextActivity();
 }
 
@@ -41,7 +45,7 @@ void ActivityManager::NextActivity() {
   for (const ActivityData& entry : Activity) {
     if (entry.m_Activity) entry.m_Activity->GetGameObject().SetActive(false);
   }
-  const int level = ReadPref(PrefKeys::Activity);
+  const int level = ReadPref(World(), PrefKeys::Activity);
   for (const ActivityData& entry : Activity) {
     if (entry.LevelIndex != level || !entry.m_Activity) continue;
     entry.m_Activity->GetGameObject().SetActive(true);
@@ -51,9 +55,9 @@ void ActivityManager::NextActivity() {
 }
 
 void ActivityManager::NexActivityUnlock() {
-  const int level = ReadPref(PrefKeys::Activity);
-  if (level != ReadPref(PrefKeys::UnLockedActivity)) return;
-  WritePref(PrefKeys::UnLockedActivity, level + 1);
+  const int level = ReadPref(World(), PrefKeys::Activity);
+  if (level != ReadPref(World(), PrefKeys::UnLockedActivity)) return;
+  WritePref(World(), PrefKeys::UnLockedActivity, level + 1);
   engine::Log::Info("Next Activity Unlock ho gae..", this);
 }
 
@@ -61,7 +65,7 @@ void ActivityManager::CurrentActivityComplete() {
   game::Activity* activity = currentActivity.Get();
   if (!activity) return;
   activity->ActivityComplete();
-  if (GameManager* hub = GameManager::Instance()) hub->GoogleAnalytic(activity->GetGameObject().Name() + " Skip");
+  if (GameManager* hub = GameManager::Instance(World())) hub->GoogleAnalytic(activity->GetGameObject().Name() + " Skip");
 }
 
 }  // namespace game

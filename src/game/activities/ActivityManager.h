@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "game/hub/ManagerInstance.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflection.h"
 
@@ -20,8 +19,8 @@ struct ActivityData {
 
 class ActivityManager : public engine::Component {
  public:
-  // The stored manager (plain form: no search); may be absent.
-  static ActivityManager* Instance() { return ManagerInstance<ActivityManager>::Plain(); }
+  // `world`'s stored manager (plain form: no search); may be absent.
+  static ActivityManager* Instance(engine::World& world);
 
   bool InitFromGameManager = true;
   std::vector<ActivityData> Activity;

@@ -19,7 +19,7 @@ REGISTER_COMPONENT(ButtonEventsAssign);
 
 void ButtonEventsAssign::AssignEvents() {
   if (!Button) {
-    if (UIManager* hud = UIManager::Instance()) Button = hud->ActionButton;
+    if (UIManager* hud = UIManager::Instance(World())) Button = hud->ActionButton;
   }
   engine::Button* button = Button.Get();
   if (!button) return;

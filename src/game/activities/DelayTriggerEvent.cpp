@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/runtime/World.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -25,7 +25,7 @@ engine::Routine DelayTriggerEvent::Countdown(float time) {
     Events.Invoke();
     co_return;
   }
-  const engine::Time& clock = engine::World::Current().GetTime();
+  const engine::Time& clock = Time();
   float remaining = time;
   while (!engine::Approximately(remaining, 0.0f)) {
     engine::Text* label = TimerText.Get();

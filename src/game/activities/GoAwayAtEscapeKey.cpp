@@ -1,12 +1,13 @@
 #include "game/activities/GoAwayAtEscapeKey.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/World.h"
 
 namespace game {
 
 void GoAwayAtEscapeKey::Update() {
-  if (engine::World::Current().GetInput().GetBackKeyUp()) GetGameObject().SetActive(false);
+  if (World().GetInput().GetBackKeyUp()) GetGameObject().SetActive(false);
 }
 REGISTER_COMPONENT(GoAwayAtEscapeKey);
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
 #include "game/activities/TagFilter.h"
 #include "game/hub/ASMethods.h"
-#include "engine/runtime/World.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ bool LookAtTrigger::CheckTags(const engine::Collider& other, const std::string& 
 void LookAtTrigger::LookAt(engine::Transform* t, engine::Transform* looker) {
   if (!t || !looker) return;
   const engine::Quat heading = ASMethods::Heading(t->Position(), GetTransform().Position());
-  const float factor = std::clamp(engine::World::Current().GetTime().DeltaTime() * 100.0f, 0.0f, 1.0f);
+  const float factor = std::clamp(Time().DeltaTime() * 100.0f, 0.0f, 1.0f);
   looker->SetRotation(engine::Slerp(GetTransform().Rotation(), heading, factor));
 }
 

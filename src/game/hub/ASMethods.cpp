@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/runtime/World.h"
 
 namespace game {
 
@@ -38,7 +40,7 @@ engine::Quat ASMethods::Heading(engine::Vec3 target, engine::Vec3 position) {
 void ASMethods::LookAt(engine::Vec3 target, engine::Transform& t) { t.SetRotation(Heading(target, t.Position())); }
 
 void ASMethods::LookAt(engine::Vec3 target, engine::Transform& t, float Smoothness) {
-  const float dt = engine::World::Current().GetTime().DeltaTime();
+  const float dt = t.GetGameObject().Graph().GetTime().DeltaTime();
   t.SetRotation(engine::Slerp(t.Rotation(), Heading(target, t.Position()), 1.0f - std::exp(-dt * Smoothness)));
 }
 

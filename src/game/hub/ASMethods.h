@@ -26,7 +26,8 @@ class ASMethods {
   // Turns `t` about the world vertical toward `target`'s horizontal direction (pitch and roll 0);
   // a target at `t`'s own position gives the identity rotation.
   static void LookAt(engine::Vec3 target, engine::Transform& t);
-  // Part of the way there: slerp by 1 - e^(-deltaTime * Smoothness).
+  // Part of the way there: slerp by 1 - e^(-deltaTime * Smoothness), with the frame time of the
+  // world `t` is in.
   static void LookAt(engine::Vec3 target, engine::Transform& t, float Smoothness);
 
   // The element nearest to the reference; of equally near ones the first; empty entries are

@@ -2,7 +2,9 @@
 
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ASMethods.h"
+#include "game/hub/ManagerInstance.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/World.h"
 #include "game/hub/ScreenViewSender.h"
 
@@ -18,10 +20,12 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 }
 REGISTER_COMPONENT(GameManager);
 
+GameManager* GameManager::Instance(engine::World& world) { return ManagerInstance<GameManager>::Searching(world.Graph()); }
+
 void GameManager::Awake() { ManagerInstance<GameManager>::Claim(*this); }
 
 void GameManager::InitAllBehavior() {
-  engine::World::Current().GetTime().SetTargetFrameRate(60);
+  Time().SetTargetFrameRate(60);
   Controller_ = Player ? engine::Ref<ControllerInputManager>(Player->GetComponent<ControllerInputManager>()) : nullptr;
   m_InitAllBehavior.Invoke();
 }
@@ -35,10 +39,10 @@ void GameManager::SetPlayerPosition(engine::Transform* t) {
   ASMethods::Align(Player->GetTransform(), *t);
 }
 
-void GameManager::TimeScale(float time) { engine::World::Current().GetTime().SetTimeScale(time); }
+void GameManager::TimeScale(float time) { Time().SetTimeScale(time); }
 
 void GameManager::GoogleAnalytic(const std::string& str) {
-  ScreenViewSender::Send(str);
+  ScreenViewSender::Send(World(), str);
   engine::Log::Info(str, this);
 }
 

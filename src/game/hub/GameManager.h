@@ -16,7 +16,6 @@
 
 #include "game/hub/CallbackList.h"
 #include "engine/core/Log.h"
-#include "game/hub/ManagerInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflection.h"
@@ -27,8 +26,8 @@ class ControllerInputManager;
 
 class GameManager : public engine::Component {
  public:
-  // The hub of the loaded scenes (searching form); may be absent.
-  static GameManager* Instance() { return ManagerInstance<GameManager>::Searching(); }
+  // The hub of `world`'s loaded scenes (searching form); may be absent.
+  static GameManager* Instance(engine::World& world);
 
   CallbackList m_InitAllBehavior;
   CallbackList m_TickUpdate;
@@ -63,7 +62,7 @@ class GameManager : public engine::Component {
 template <class T>
 bool RegisterInit(T& manager, bool fromHub) {
   if (!fromHub) return false;
-  GameManager* hub = GameManager::Instance();
+  GameManager* hub = GameManager::Instance(manager.World());
   if (!hub) {
     engine::Log::Warning(std::string(manager.TypeName()) + ": no GameManager in the loaded scenes; initialising on its first frame",
                          &manager);

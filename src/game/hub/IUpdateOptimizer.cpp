@@ -1,13 +1,18 @@
 #include "game/hub/IUpdateOptimizer.h"
 
+#include <cassert>
+
 #include "game/hub/GameManager.h"
 
 namespace game {
 
 namespace {
+// The hub is the one of the implementer's own World, which it reaches as the component it is.
 template <auto Op, class Interface>
 void Change(Interface* self, CallbackList GameManager::*list, bool add) {
-  GameManager* hub = GameManager::Instance();
+  auto* component = dynamic_cast<engine::Component*>(self);
+  assert(component && "IUpdateOptimizer and IFixedUpdateOptimizer are implemented by components only");
+  GameManager* hub = component ? GameManager::Instance(component->World()) : nullptr;
   if (!hub) return;
   if (add) {
     (hub->*list).Add<Op>(self);

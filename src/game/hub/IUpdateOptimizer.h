@@ -1,7 +1,7 @@
 #pragma once
-// Per-frame work through the hub instead of one engine callback per component. Implementers add
-// their TickUpdate to the hub's tick list when enabled and remove it when disabled; the hub then
-// calls it once per frame, in list order.
+// Per-frame work through the hub instead of one engine callback per component. Implementers are
+// components: they add their TickUpdate to the tick list of their World's hub when enabled and
+// remove it when disabled; the hub then calls it once per frame, in list order.
 
 namespace game {
 

@@ -1,33 +1,49 @@
 #pragma once
-// The manager pattern: a scene-wide manager keeps one static Instance.
+// ManagerInstance<T>: the manager pattern, the one helper every scene-wide manager uses for its
+// Instance.
 //
-// When created, a manager claims Instance if it does not refer to a live object (a manager whose
-// scene was unloaded counts as absent, so the first manager of a new scene takes over). Reading
-// Instance has two forms: Plain returns what is stored; Searching returns it if live, otherwise
-// finds the first active manager of the type in the loaded scenes, stores it and returns it.
+// Each World stores at most one Instance per manager type (in its SceneGraph's instance
+// registry), so a World never sees another's managers and nothing is left when it ends. A stored
+// manager that has been destroyed reads as absent.
+//
+//   Claim(manager)      when the manager is created (its Awake): it becomes Instance unless a live
+//                       one is stored. Returns whether `manager` is Instance afterwards.
+//   Plain(graph)        the plain read: what is stored.
+//   Searching(graph)    the searching read: what is stored if live, otherwise the first active T
+//                       in the loaded scenes (persistent scene last), which is then stored.
+//
+// A manager declares its read form once, taking the World it asks about, and defines it in its
+// .cpp (which includes engine/runtime/World.h):
+//
+//   static CameraManager* Instance(engine::World& world);   // may be absent
+//   CameraManager* CameraManager::Instance(engine::World& world) {
+//     return ManagerInstance<CameraManager>::Searching(world.Graph());
+//   }
+//   void CameraManager::Awake() { ManagerInstance<CameraManager>::Claim(*this); ... }
 
-#include "engine/core/Object.h"
 #include "engine/core/SceneGraph.h"
-#include "engine/runtime/World.h"
 
 namespace game {
 
 template <class T>
 class ManagerInstance {
  public:
-  static void Claim(T& manager) {
-    if (!stored_) stored_ = engine::Ref<T>(&manager);
+  static bool Claim(T& manager) {
+    engine::InstanceRegistry& registry = manager.Graph().Instances();
+    T* stored = registry.Get<T>();
+    if (!stored) registry.Set(&manager);
+    return !stored || stored == &manager;
   }
   // May be absent.
-  static T* Plain() { return stored_.Get(); }
+  static T* Plain(engine::SceneGraph& graph) { return graph.Instances().Get<T>(); }
   // May be absent.
-  static T* Searching() {
-    if (!stored_ && engine::World::Exists()) stored_ = engine::Ref<T>(engine::World::Current().Graph().FindObjectOfType<T>());
-    return stored_.Get();
+  static T* Searching(engine::SceneGraph& graph) {
+    engine::InstanceRegistry& registry = graph.Instances();
+    if (T* stored = registry.Get<T>()) return stored;
+    T* found = graph.FindObjectOfType<T>();
+    registry.Set(found);
+    return found;
   }
-
- private:
-  static inline engine::Ref<T> stored_;
 };
 
 }  // namespace game

@@ -1,10 +1,10 @@
 #include "game/hub/MinMax.h"
 
-#include "engine/runtime/World.h"
+#include "engine/random/Random.h"
 
 namespace game {
 
-float MinMax::RandomValue() const { return engine::World::Current().GetRandom().Range(min, max); }
+float MinMax::RandomValue(engine::Random& random) const { return random.Range(min, max); }
 
 float MinMax::Clamp(float value) const {
   if (value < min) return min;

@@ -3,6 +3,10 @@
 
 #include "engine/reflect/Reflection.h"
 
+namespace engine {
+class Random;
+}
+
 namespace game {
 
 class MinMax {
@@ -14,8 +18,8 @@ class MinMax {
   void SetMin(float value) { min = value; }
   float Max() const { return max; }
   void SetMax(float value) { max = value; }
-  // Uniform between min and max, both ends included, from the world's random source.
-  float RandomValue() const;
+  // Uniform between min and max, both ends included, drawn from `random` (the World's source).
+  float RandomValue(engine::Random& random) const;
   float Clamp(float value) const;
 
   static void Reflect(engine::TypeBuilder<MinMax>& t);

@@ -3,11 +3,21 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/runtime/World.h"
 
 namespace game {
 
-void ScreenViewSender::Send(const std::string& name) {
-  ScreenViewSender* sender = Current();
+ScreenViewSender* ScreenViewSender::Current(engine::World& world) {
+  return world.Graph().Instances().Get<ScreenViewSender>();
+}
+
+void ScreenViewSender::SetCurrent(engine::World& world, ScreenViewSender* sender) {
+  world.Graph().Instances().Set(sender);
+}
+
+void ScreenViewSender::Send(engine::World& world, const std::string& name) {
+  ScreenViewSender* sender = Current(world);
   if (!sender) return;
   try {
     sender->SendScreenView(name);

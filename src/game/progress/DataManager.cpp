@@ -6,21 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/files/DataDirectory.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
+#include "game/hub/ManagerInstance.h"
 
 namespace game {
 namespace {
-
-engine::Ref<DataManager>& StoredInstance() {
-  static engine::Ref<DataManager> instance;
-  return instance;
-}
-
-std::optional<std::filesystem::path>& SaveDirectory() {
-  static std::optional<std::filesystem::path> directory;
-  return directory;
-}
 
 engine::LogLevel ToLogLevel(SaveLogLevel level) {
   switch (level) {
@@ -50,31 +42,22 @@ void DataManager::Reflect(engine::TypeBuilder<DataManager>& t) {
       .op("UnlockAllWeapons", &DataManager::UnlockAllWeapons);
 }
 
-DataManager* DataManager::Instance() {
-  engine::Ref<DataManager>& stored = StoredInstance();
-  if (!stored && engine::World::Exists()) stored = engine::World::Current().Graph().FindObjectOfType<DataManager>();
-  return stored.Get();
-}
-
-void DataManager::SetSaveDirectory(std::optional<std::filesystem::path> directory) {
-  SaveDirectory() = std::move(directory);
-}
+DataManager* DataManager::Instance(engine::World& world) { return ManagerInstance<DataManager>::Searching(world.Graph()); }
 
 std::optional<SaveLoadData> DataManager::Store() const {
-  if (!SaveDirectory()) return std::nullopt;
-  return SaveLoadData(*SaveDirectory(), [this](SaveLogLevel level, std::string_view message) {
+  const engine::DataDirectory* directory = World().DataDir();
+  if (!directory) return std::nullopt;
+  return SaveLoadData(directory->Path(), [this](SaveLogLevel level, std::string_view message) {
     engine::Log::Write(ToLogLevel(level), message, this);
   });
 }
 
 void DataManager::Initialized() {
-  // The stored reference, not the searching form: a search would find this very manager.
-  engine::Ref<DataManager>& stored = StoredInstance();
-  if (stored && stored.Get() != this) {
+  // Claiming, not the searching form: a search would find this very manager.
+  if (!ManagerInstance<DataManager>::Claim(*this)) {
     Graph().Destroy(GetGameObject());
     return;
   }
-  stored = this;
   Graph().DontDestroyOnLoad(GetGameObject());
 
   const std::optional<SaveLoadData> store = Store();

@@ -1,14 +1,16 @@
 #pragma once
 // DataManager: owns the one live game-data tree and persists it through the save file.
 //
-// The first manager created wins: it becomes Instance, its object survives scene loads, and it
-// reads the save file (or writes the default tree on a first run). Managers created later, for
-// example by the next scene, destroy their own object. After every operation that saves, the
-// tree is replaced by the copy read back from the file, so references into the old tree keep the
-// old copy.
+// The first manager created in a World wins: it becomes Instance, its object survives scene
+// loads, and it reads the save file (or writes the default tree on a first run). Managers created
+// later, for example by the next scene, destroy their own object. After every operation that
+// saves, the tree is replaced by the copy read back from the file, so references into the old
+// tree keep the old copy.
+//
+// The save file lives in the World's persistent-data directory (World::DataDir). A World without
+// one keeps the tree in memory only, and an error says so on creation.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,19 +23,15 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
+class World;
 }
 
 namespace game {
 
 class DataManager : public engine::Component {
  public:
-  // The live manager; when the stored one is gone, the first active DataManager in the loaded
-  // scenes (which is then stored). May be absent.
-  static DataManager* Instance();
-
-  // Where the save file lives: the persistent-data directory, set by the app at start-up.
-  // Without one the tree is kept in memory only (and an error says so on creation).
-  static void SetSaveDirectory(std::optional<std::filesystem::path> directory);
+  // `world`'s live manager (searching form); may be absent.
+  static DataManager* Instance(engine::World& world);
 
   // The live tree. Empty when the save file held no game data and nothing replaced it; every
   // operation then does nothing and every query answers 0, false or "".

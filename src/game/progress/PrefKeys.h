@@ -5,7 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "engine/runtime/World.h"
+namespace engine {
+class World;
+}
 
 namespace game {
 
@@ -31,10 +33,8 @@ inline constexpr std::array kAll{Activity, UnLockedActivity, PlayerCharacter, En
                                  IsFamily,  Banner,           ShowAds,         Pop};
 }  // namespace PrefKeys
 
-// Reads and writes go to the running world's preference store, at once.
-inline int ReadPref(const PrefKey& key) {
-  return engine::World::Current().Preferences().GetInt(key.name, key.defaultValue);
-}
-inline void WritePref(const PrefKey& key, int value) { engine::World::Current().Preferences().SetInt(key.name, value); }
+// Reads and writes go to `world`'s preference store, at once.
+int ReadPref(engine::World& world, const PrefKey& key);
+void WritePref(engine::World& world, const PrefKey& key, int value);
 
 }  // namespace game

@@ -2,14 +2,16 @@
 
 #include <cctype>
 
-#include "game/hub/ScreenViewSender.h"
+#include "engine/ads/AdService.h"
 #include "engine/runtime/World.h"
+#include "engine/system/SystemServices.h"
+#include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 
 namespace game {
 namespace {
 
-bool Amazon() { return ReadPref(PrefKeys::AmazonAds) == 1; }
+bool Amazon(engine::World& world) { return ReadPref(world, PrefKeys::AmazonAds) == 1; }
 
 // Query values are percent-encoded: the package id comes from build settings, but an address is
 // no place to trust that.
@@ -30,28 +32,28 @@ std::string EncodeQueryValue(const std::string& value) {
 
 }  // namespace
 
-void AddsCalling::Show_Ads() {
-  if (Amazon()) {
-    Amazon_Show_Ads();
+void AddsCalling::Show_Ads(engine::World& world) {
+  if (Amazon(world)) {
+    Amazon_Show_Ads(world);
     return;
   }
-  switch (ReadPref(PrefKeys::ShowAds)) {
-    case 0: WritePref(PrefKeys::ShowAds, 1); break;
-    case 1: engine::World::Current().Ads().RequestAd(engine::AdService::Kind::Interstitial); break;
+  switch (ReadPref(world, PrefKeys::ShowAds)) {
+    case 0: WritePref(world, PrefKeys::ShowAds, 1); break;
+    case 1: world.Ads().RequestAd(engine::AdService::Kind::Interstitial); break;
     default: break;
   }
 }
 
-void AddsCalling::Show_Rewarded_Ads() {
-  if (Amazon()) {
-    Amazon_Show_Ads();
+void AddsCalling::Show_Rewarded_Ads(engine::World& world) {
+  if (Amazon(world)) {
+    Amazon_Show_Ads(world);
     return;
   }
-  engine::World::Current().Ads().RequestAd(engine::AdService::Kind::RewardedVideo);
+  world.Ads().RequestAd(engine::AdService::Kind::RewardedVideo);
 }
 
-void AddsCalling::Amazon_Show_Ads() {
-  engine::World::Current().Ads().RequestAd(engine::AdService::Kind::Interstitial, "amazon");
+void AddsCalling::Amazon_Show_Ads(engine::World& world) {
+  world.Ads().RequestAd(engine::AdService::Kind::Interstitial, "amazon");
 }
 
 std::string AddsCalling::StorePageUrl(const std::string& packageId, bool amazon) {
@@ -59,10 +61,10 @@ std::string AddsCalling::StorePageUrl(const std::string& packageId, bool amazon)
   return amazon ? "amzn://apps/android?p=" + id : "https://play.google.com/store/apps/details?id=" + id;
 }
 
-void AddsCalling::Show_Rating() {
-  engine::SystemServices& system = engine::World::Current().System();
-  system.OpenUrl(StorePageUrl(system.PackageId(), Amazon()));
-  ScreenViewSender::Send("RU");
+void AddsCalling::Show_Rating(engine::World& world) {
+  engine::SystemServices& system = world.System();
+  system.OpenUrl(StorePageUrl(system.PackageId(), Amazon(world)));
+  ScreenViewSender::Send(world, "RU");
 }
 
 }  // namespace game

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/characters/ControllerInputManager.h"
-#include "game/hub/ScreenViewSender.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/random/Random.h"
 #include "engine/runtime/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/SystemServices.h"
+#include "game/characters/ControllerInputManager.h"
+#include "game/hub/ManagerInstance.h"
+#include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddsCalling.h"
 
@@ -38,6 +44,8 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
 }
 REGISTER_COMPONENT(UIManager);
 
+UIManager* UIManager::Instance(engine::World& world) { return ManagerInstance<UIManager>::Searching(world.Graph()); }
+
 void UIManager::Awake() {
   ManagerInstance<UIManager>::Claim(*this);
   initFromHub_ = RegisterInit(*this, InitFromGameManager);
@@ -47,6 +55,25 @@ void UIManager::Start() {
   if (!initFromHub_) Init();
 }
 
+void UIManager::OnEnable() {
+  AddUpdate();
+  if (!GameManager::Instance(World())) fader_ = StartRoutine(FadeWithoutHub());
+}
+
+void UIManager::OnDisable() {
+  RemoveUpdate();
+  if (fader_) StopRoutine(fader_);
+  fader_ = {};
+}
+
+engine::Routine UIManager::FadeWithoutHub() {
+  // After a wait, like the hub's ticks: the first runs in the frame of Init.
+  while (true) {
+    co_await engine::NextFrame();
+    TickUpdate();
+  }
+}
+
 void UIManager::Init() {
   if (ControlsGroup) ControlsGroup->SetAlpha(0.0f);
   if (ActionButton) ActionButton->GetGameObject().SetActive(false);
@@ -54,48 +81,61 @@ void UIManager::Init() {
 
 void UIManager::Focus(bool focus) {
   isFocus = focus;
-  GameManager* hub = GameManager::Instance();
+  GameManager* hub = GameManager::Instance(World());
   if (ControllerInputManager* controller = hub ? hub->Controller() : nullptr) controller->CanControl = !focus;
 }
 
 void UIManager::MissionComplete(int Coins) {
   (void)Coins;  // the reward is carried, not shown
   if (MissionCompletePanel) MissionCompletePanel->SetActive(true);
-  AddsCalling::Show_Ads();
+  AddsCalling::Show_Ads(World());
   Focus(true);
 }
 
 void UIManager::Pause() {
-  engine::World::Current().GetTime().SetTimeScale(kPausedTimeScale);
+  Time().SetTimeScale(kPausedTimeScale);
   if (PausePanel) PausePanel->SetActive(true);
-  AddsCalling::Show_Ads();
+  AddsCalling::Show_Ads(World());
 }
 
 void UIManager::Resume() {
-  engine::World::Current().GetTime().SetTimeScale(1.0f);
+  Time().SetTimeScale(1.0f);
   if (PausePanel) PausePanel->SetActive(false);
 }
 
 void UIManager::Next() {
-  const int level = ReadPref(PrefKeys::Activity);
-  const int next = level > 4 ? engine::World::Current().GetRandom().Range(1, 3) : level + 1;
-  WritePref(PrefKeys::Activity, next);
+  if (!IgnoredWhileLoading("Next")) AdvanceLevel();
+}
+
+void UIManager::AdvanceLevel() {
+  const int level = ReadPref(World(), PrefKeys::Activity);
+  const int next = level > 4 ? World().GetRandom().Range(1, 3) : level + 1;
+  WritePref(World(), PrefKeys::Activity, next);
   LoadScene(kGameplayScene);
+  levelLoad_ = operation;
 }
 
 void UIManager::SkipLevel() {
-  if (!engine::World::Current().System().InternetReachable()) return;
-  const int unlocked = ReadPref(PrefKeys::UnLockedActivity);
-  if (unlocked <= 4) WritePref(PrefKeys::UnLockedActivity, unlocked + 1);
-  const std::string screen = "Activity " + std::to_string(ReadPref(PrefKeys::Activity) + 1) + " Skipped";
-  ScreenViewSender::Send(screen);
-  Next();
-  AddsCalling::Show_Rewarded_Ads();
+  if (IgnoredWhileLoading("SkipLevel") || !World().System().InternetReachable()) return;
+  const int unlocked = ReadPref(World(), PrefKeys::UnLockedActivity);
+  if (unlocked <= 4) WritePref(World(), PrefKeys::UnLockedActivity, unlocked + 1);
+  const std::string screen = "Activity " + std::to_string(ReadPref(World(), PrefKeys::Activity) + 1) + " Skipped";
+  ScreenViewSender::Send(World(), screen);
+  AdvanceLevel();
+  AddsCalling::Show_Rewarded_Ads(World());
+}
+
+void UIManager::Restart() { IgnoredWhileLoading("Restart"); }
+
+bool UIManager::IgnoredWhileLoading(const char* press) const {
+  if (levelLoad_.IsDone()) return false;
+  engine::Log::Info(std::string(press) + " ignored: the level load already started is still pending", this);
+  return true;
 }
 
 void UIManager::LoadScene(const std::string& str) { StartRoutine(LoadingRoutine(str)); }
 
-void UIManager::RateUs() { AddsCalling::Show_Rating(); }
+void UIManager::RateUs() { AddsCalling::Show_Rating(World()); }
 
 float UIManager::BoolFloat(bool Value, float PositiveValue, float NegativeValue) {
   return Value ? PositiveValue : NegativeValue;
@@ -107,7 +147,7 @@ bool UIManager::FloatBool(float value, float PositiveValue, float NegativeValue)
 }
 
 void UIManager::TickUpdate() {
-  const float step = engine::World::Current().GetTime().DeltaTime();
+  const float step = Time().DeltaTime();
   const float target = isFocus ? 0.0f : 1.0f;
   for (const auto& group : {ControlsGroup, HUDIndicatorGroup}) {
     if (engine::CanvasGroup* g = group.Get()) g->SetAlpha(engine::MoveTowards(g->Alpha(), target, step));
@@ -121,10 +161,9 @@ std::string UIManager::PercentText(float progress) {
 }
 
 engine::Routine UIManager::LoadingRoutine(std::string scene) {
-  engine::World& world = engine::World::Current();
-  world.GetTime().SetTimeScale(1.0f);
+  Time().SetTimeScale(1.0f);
   if (Loading) Loading->SetActive(true);
-  operation = world.Scenes().LoadSceneAsync(scene);
+  operation = World().Scenes().LoadSceneAsync(scene);
   while (!operation.IsDone()) {
     if (LoadingSlider) LoadingSlider->SetValue(SliderValue(operation.Progress()));
     if (LoadingText) LoadingText->SetText(PercentText(operation.Progress()));

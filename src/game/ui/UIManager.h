@@ -3,12 +3,17 @@
 // elsewhere and back in afterwards, takes the player's control with that focus, and carries the
 // gameplay buttons: pause, resume, next level, skip level, load a scene with a progress read-out,
 // rate.
+//
+// Choices of this HUD:
+// - The fader ticks from the hub's tick list; in a scene without a hub it ticks from a routine of
+//   its own, so the controls Init hides still fade in.
+// - Next, SkipLevel and Restart are ignored (and the log says so) while the level load that Next
+//   or SkipLevel started is pending: a double tap is not a request to skip a level.
 
 #include <string>
 
 #include "game/hub/GameManager.h"
 #include "game/hub/IUpdateOptimizer.h"
-#include "game/hub/ManagerInstance.h"
 #include "engine/core/Component.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/ui/Button.h"
@@ -20,8 +25,8 @@ namespace game {
 
 class UIManager : public engine::Component, public IUpdateOptimizer {
  public:
-  // The HUD of the loaded scenes (searching form); may be absent.
-  static UIManager* Instance() { return ManagerInstance<UIManager>::Searching(); }
+  // The HUD of `world`'s loaded scenes (searching form); may be absent.
+  static UIManager* Instance(engine::World& world);
 
   bool InitFromGameManager = true;
   engine::Ref<engine::Button> ActionButton;
@@ -45,7 +50,8 @@ class UIManager : public engine::Component, public IUpdateOptimizer {
   void Next();
   void SkipLevel();
   void LoadScene(const std::string& str);
-  void Restart() {}
+  // No effect, besides being ignored like Next during a level load.
+  void Restart();
   void RateUs();
   static float BoolFloat(bool Value, float PositiveValue, float NegativeValue);
   static bool FloatBool(float value, float PositiveValue, float NegativeValue);
@@ -67,13 +73,20 @@ class UIManager : public engine::Component, public IUpdateOptimizer {
  protected:
   void Awake() override;
   void Start() override;
-  void OnEnable() override { AddUpdate(); }
-  void OnDisable() override { RemoveUpdate(); }
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   engine::Routine LoadingRoutine(std::string scene);
+  engine::Routine FadeWithoutHub();
+  // Next without the check for a pending level load.
+  void AdvanceLevel();
+  // True, after logging that `press` was ignored, while the level load is pending.
+  bool IgnoredWhileLoading(const char* press) const;
 
   engine::AsyncOperation operation;
+  engine::AsyncOperation levelLoad_;  // the load Next or SkipLevel started
+  engine::RoutineId fader_;           // ticks the fader when there is no hub
   bool isFocus = false;
   bool initFromHub_ = false;
 };

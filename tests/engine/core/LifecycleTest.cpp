@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"
 
@@ -172,9 +173,13 @@ TEST_F(LifecycleTest, ShuttingTheWorldDownDestroysPersistentObjectsWhileTheWorld
   LoadScene("First", kScene);
   engine::GameObject& a = Object("A");
   Graph().DontDestroyOnLoad(a);
+  const engine::World* world = world_.get();
   bool worldDuringDestroy = false;
   a.GetComponent<Recorder>()->actOn = "OnDestroy";
-  a.GetComponent<Recorder>()->action = [&](Recorder&) { worldDuringDestroy = engine::World::Exists(); };
+  a.GetComponent<Recorder>()->action = [&](Recorder& r) {
+    worldDuringDestroy = &r.World() == world;
+    r.World().Preferences().SetInt("shutting down", 1);  // a service that must still be there
+  };
   Recorder::Calls().clear();
   world_.reset();
   EXPECT_TRUE(worldDuringDestroy);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneGraph.h"
+#include "engine/scene/SceneManager.h"
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"
 

@@ -36,7 +36,7 @@ class TriggerProbe : public engine::Component {
 
 class PhysicsTest : public testing_support::WorldFixture {
  protected:
-  PhysicsTest() : physics_(World().AddSystem<engine::PhysicsWorld>()) {}
+  PhysicsTest() : physics_(World().AddSystem<engine::PhysicsWorld>(World())) {}
 
   engine::GameObject& Make(const std::string& name, engine::Vec3 position, const std::string& tag = "Untagged") {
     engine::GameObject& o = Graph().CreateObject(name);

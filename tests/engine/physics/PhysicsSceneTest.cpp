@@ -23,7 +23,7 @@ constexpr int kGroundLayer = 8;
 
 class PhysicsSceneTest : public PhysicsTest {
  protected:
-  PhysicsSceneTest() { engine::Layers::Define(kGroundLayer, "Ground"); }
+  PhysicsSceneTest() { Graph().LayerNames().Define(kGroundLayer, "Ground"); }
 };
 
 TEST_F(PhysicsSceneTest, CollidersBodiesAndMasksComeFromSceneData) {
@@ -70,17 +70,17 @@ objects:
   Seconds(2.0);
   EXPECT_NEAR(doctor.GetTransform().Position().y, 0.0f, 0.02f) << "the capsule's foot rests on the floor";
   engine::RaycastHit hit;
-  ASSERT_TRUE(engine::Physics::Raycast(doctor.GetTransform().Position() + Vec3(0, 0.5f, 0), Vec3(0, -1, 0), hit, 2.0f,
+  ASSERT_TRUE(engine::Physics::Raycast(World(), doctor.GetTransform().Position() + Vec3(0, 0.5f, 0), Vec3(0, -1, 0), hit, 2.0f,
                                        doctor.GetComponent<GroundProbe>()->Mask, engine::QueryTriggers::Ignore));
   EXPECT_EQ(hit.collider->GetGameObject().Name(), "Floor");
 }
 
-TEST_F(PhysicsSceneTest, MasksAndConstraintsWriteBackAsNames) {
+TEST_F(PhysicsSceneTest, MasksAndConstraintsWriteBack) {
   using Codec = engine::FieldCodec<engine::LayerMask>;
   const engine::ContentNode mask = Codec::Write(engine::LayerMask(1u | (1u << kGroundLayer) | (1u << 30)));
   ASSERT_EQ(mask.Items().size(), 3u);
   EXPECT_EQ(mask.Items()[0].Scalar(), "Default");
-  EXPECT_EQ(mask.Items()[1].Scalar(), "Ground");
+  EXPECT_EQ(mask.Items()[1].Scalar(), std::to_string(kGroundLayer)) << "project layers by number: their names are a world's";
   EXPECT_EQ(mask.Items()[2].Scalar(), "30") << "unnamed layers by number";
   const engine::ContentNode constraints = engine::FieldCodec<engine::RigidbodyConstraints>::Write(
       engine::RigidbodyConstraints::FreezeRotation | engine::RigidbodyConstraints::FreezePositionY);

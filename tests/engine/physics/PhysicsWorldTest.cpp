@@ -18,15 +18,15 @@ TEST_F(PhysicsWorldLifetimeTest, AddedLateItTakesInWhatIsAlreadyEnabled) {
   engine::GameObject& off = Graph().CreateObject("Off");
   off.AddComponent<engine::BoxCollider>();
   off.SetActive(false);
-  EXPECT_FALSE(engine::Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 1))) << "no physics world: every query misses";
+  EXPECT_FALSE(engine::Physics::Raycast(World(), Vec3(0, 0, -5), Vec3(0, 0, 1))) << "no physics world: every query misses";
 
-  engine::PhysicsWorld& physics = World().AddSystem<engine::PhysicsWorld>();
+  engine::PhysicsWorld& physics = World().AddSystem<engine::PhysicsWorld>(World());
   EXPECT_EQ(physics.ColliderCount(), 1u);
-  EXPECT_TRUE(engine::Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 1)));
+  EXPECT_TRUE(engine::Physics::Raycast(World(), Vec3(0, 0, -5), Vec3(0, 0, 1)));
 }
 
 TEST_F(PhysicsWorldLifetimeTest, TheWorldGoesDownWithCollidersThatOutliveScenes) {
-  World().AddSystem<engine::PhysicsWorld>();
+  World().AddSystem<engine::PhysicsWorld>(World());
   engine::GameObject& keeper = Graph().CreateObject("Keeper");
   keeper.AddComponent<engine::SphereCollider>()->isTrigger = true;
   keeper.AddComponent<engine::Rigidbody>();
@@ -55,7 +55,7 @@ TEST_P(LayerMatrixTest, BodiesPassThroughLayersTheyIgnore) {
   physics_.IgnoreLayerCollision(0, 9);
   Steps(50);
   EXPECT_LT(ball.GetTransform().Position().y, -2.0f) << "fell through";
-  EXPECT_TRUE(engine::Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, 1u << floorLayer))
+  EXPECT_TRUE(engine::Physics::Raycast(World(), Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, 1u << floorLayer))
       << "queries use their own mask";
 
   physics_.IgnoreLayerCollision(9, 0, false);

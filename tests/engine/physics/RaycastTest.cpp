@@ -110,11 +110,11 @@ TEST_F(RaycastTest, TheFacadeSkipsTheIgnoreRaycastLayerByDefault) {
   a_->SetLayer(engine::Physics::kIgnoreRaycastLayer);
   physics_.SyncTransforms();
   RaycastHit hit;
-  ASSERT_TRUE(engine::Physics::Raycast(Vec3(0.0f), Vec3(0, 0, 1), hit, 100, engine::Physics::kDefaultRaycastLayers,
+  ASSERT_TRUE(engine::Physics::Raycast(World(), Vec3(0.0f), Vec3(0, 0, 1), hit, 100, engine::Physics::kDefaultRaycastLayers,
                                        QueryTriggers::Ignore));
   EXPECT_EQ(hit.collider->GetGameObject().Name(), "B");
-  EXPECT_TRUE(engine::Physics::Raycast(Vec3(0.0f), Vec3(0, 0, 1), 100, engine::Physics::kAllLayers, QueryTriggers::Ignore));
-  EXPECT_NEAR(glm::length(engine::Physics::Gravity() - Vec3(0, -9.81f, 0)), 0.0f, 1e-5f);
+  EXPECT_TRUE(engine::Physics::Raycast(World(), Vec3(0.0f), Vec3(0, 0, 1), 100, engine::Physics::kAllLayers, QueryTriggers::Ignore));
+  EXPECT_NEAR(glm::length(engine::Physics::Gravity(World()) - Vec3(0, -9.81f, 0)), 0.0f, 1e-5f);
 }
 
 TEST_F(RaycastTest, QueriesSeeMovedCollidersAfterAStepOrASync) {

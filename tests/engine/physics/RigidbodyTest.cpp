@@ -119,7 +119,7 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformNotPhysics) {
   lift.GetTransform().SetPosition(Vec3(0, 0, 3));
   Steps(1);
   engine::RaycastHit hit;
-  ASSERT_TRUE(engine::Physics::Raycast(Vec3(0.0f), Vec3(0, 0, 1), hit));
+  ASSERT_TRUE(engine::Physics::Raycast(World(), Vec3(0.0f), Vec3(0, 0, 1), hit));
   EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
   EXPECT_EQ(lift.GetTransform().Position(), Vec3(0, 0, 3));
 }
@@ -182,7 +182,7 @@ TEST_F(RigidbodyTest, DisablingTheBodyLeavesItsColliderStaticInPlace) {
   Steps(10);
   EXPECT_EQ(ball.Position(), at);
   engine::RaycastHit hit;
-  ASSERT_TRUE(engine::Physics::Raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), hit));
+  ASSERT_TRUE(engine::Physics::Raycast(World(), Vec3(0, 20, 0), Vec3(0, -1, 0), hit));
   EXPECT_NEAR(hit.point.y, at.y + 0.5f, 1e-4f);
   EXPECT_EQ(physics_.BodyCount(), 0u);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneGraph.h"
+#include "engine/scene/SceneManager.h"
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"
 
@@ -79,7 +80,7 @@ TEST_F(SceneManagerTest, UnknownOrBrokenScenesChangeNothing) {
   EXPECT_TRUE(op.IsDone());
   EXPECT_TRUE(op.Failed());
   EXPECT_EQ(Loaded(), std::vector<std::string>{"Gameplay"});
-  EXPECT_TRUE(log_.Contains("Scene 'Nowhere' couldn't be loaded: there is no such scene in content/scenes"));
+  EXPECT_TRUE(log_.Contains("Scene couldn't be loaded: no scene named 'Nowhere' in scenes/"));
 }
 
 TEST_F(SceneManagerTest, RoutineCanWaitForABackgroundLoad) {

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSprite{"MalformedFile", "ui/Broken.yaml", "cannot load Sprite 'ui/Broken.yaml': assets/ui/Broken.yaml:"}),
     [](const ::testing::TestParamInfo<BadSprite>& info) { return std::string(info.param.name); });
 
-TEST(AssetLoaderTest, OutsideAWorldTheLoadersOwnStoreOrAScopeSuppliesAssets) {
+TEST(AssetLoaderTest, OutsideAWorldTheLoadersOwnStoreSuppliesAssets) {
   testing_support::TempDir content;
   testing_support::WriteFile(content.Path() / "assets" / "ui" / "Lock.yaml", kLockSprite);
   testing_support::WriteFile(content.Path() / "assets" / "ui" / "Bad.yaml", "Sprite: {name: Bad, width: 0, height: 4}\n");
@@ -173,16 +173,11 @@ TEST(AssetLoaderTest, OutsideAWorldTheLoadersOwnStoreOrAScopeSuppliesAssets) {
   };
 
   EXPECT_TRUE(build().empty()) << "the loader reads assets from its own store";
-  {
-    engine::AssetLoader::Scope scope(assets);
-    EXPECT_TRUE(build().empty());
-    EXPECT_TRUE(engine::AssetLoader::Check(assets, "ui/Lock.yaml").empty());
-    const auto bad = engine::AssetLoader::Check(assets, "ui/Bad.yaml");
-    ASSERT_EQ(bad.size(), 1u);
-    EXPECT_EQ(bad[0].ToString(), "assets/ui/Bad.yaml:1: width must be at least 1 pixel, found 0");
-    EXPECT_TRUE(engine::AssetLoader::Check(assets, "ui/Clip.yaml").empty()) << "kinds nobody registered are left alone";
-  }
-  EXPECT_EQ(engine::AssetLoader::Store(), nullptr) << "the scope closed";
+  EXPECT_TRUE(engine::AssetLoader::Check(assets, "ui/Lock.yaml").empty());
+  const auto bad = engine::AssetLoader::Check(assets, "ui/Bad.yaml");
+  ASSERT_EQ(bad.size(), 1u);
+  EXPECT_EQ(bad[0].ToString(), "assets/ui/Bad.yaml:1: width must be at least 1 pixel, found 0");
+  EXPECT_TRUE(engine::AssetLoader::Check(assets, "ui/Clip.yaml").empty()) << "kinds nobody registered are left alone";
 }
 
 }  // namespace

@@ -36,12 +36,12 @@ class ActivityTest : public testing_support::GameFixture {
           Activity:
 )" + entries + "    children:\n" + activities));
   }
-  game::ActivityManager& Manager() { return *game::ActivityManager::Instance(); }
+  game::ActivityManager& Manager() { return *game::ActivityManager::Instance(World()); }
   bool Active(const std::string& name) { return Object("Activities/" + name).ActiveSelf(); }
 };
 
 TEST_F(ActivityTest, OnlyTheStoredLevelRunsAndTheFirstOfDuplicatesWins) {
-  game::WritePref(Activity, 2);
+  game::WritePref(World(), Activity, 2);
   Load({0, 1, 2, 2});
   EXPECT_FALSE(Active("L0")) << "activities switch themselves off when created";
   Frames(1);
@@ -73,7 +73,7 @@ TEST_F(ActivityTest, EnablingPlacesThePlayerAtTheStartPointEachTime) {
   engine::Transform* player = nullptr;
   const engine::Transform* mark = nullptr;
   auto load = [&](int level) {
-    game::WritePref(Activity, level);
+    game::WritePref(World(), Activity, level);
     LoadScene("Levels", scene);
     Frames(1);
     player = &Object("Player").GetTransform();
@@ -93,7 +93,7 @@ TEST_F(ActivityTest, EnablingPlacesThePlayerAtTheStartPointEachTime) {
 }
 
 TEST_F(ActivityTest, NoEntryForTheLevelRunsNoMission) {
-  game::WritePref(Activity, 7);
+  game::WritePref(World(), Activity, 7);
   Load({0, 1});
   Frames(2);
   EXPECT_FALSE(Active("L0"));
@@ -119,12 +119,12 @@ TEST_F(ActivityTest, CompletionRaisesUnlockOnlyForTheHighestUnlockedLevel) {
     int level, unlocked, expected;
   };
   for (const Case& c : {Case{3, 3, 4}, Case{1, 3, 3}, Case{0, 0, 1}}) {
-    game::WritePref(Activity, c.level);
-    game::WritePref(UnLockedActivity, c.unlocked);
+    game::WritePref(World(), Activity, c.level);
+    game::WritePref(World(), UnLockedActivity, c.unlocked);
     Load({0, 1, 2, 3});
     Frames(1);
     Manager().CurrentActivity()->ActivityComplete();
-    EXPECT_EQ(game::ReadPref(UnLockedActivity), c.expected) << "level " << c.level << ", unlocked " << c.unlocked;
+    EXPECT_EQ(game::ReadPref(World(), UnLockedActivity), c.expected) << "level " << c.level << ", unlocked " << c.unlocked;
     EXPECT_TRUE(Object("HUD/Complete").ActiveSelf());
     EXPECT_TRUE(Object("Done").ActiveSelf());
   }

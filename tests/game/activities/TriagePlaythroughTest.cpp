@@ -2,6 +2,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameSettings.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/progress/PrefKeys.h"
 #include "support/GameFixture.h"
@@ -15,9 +16,9 @@ namespace keys = game::PrefKeys;
 class TriagePlaythroughTest : public testing_support::GameFixture {
  protected:
   TriagePlaythroughTest() : GameFixture("content") {
-    engine::GameSettings::Read(World().Assets()).Apply();
-    game::WritePref(keys::Activity, 3);
-    game::WritePref(keys::UnLockedActivity, 3);
+    engine::GameSettings::Read(World().Assets()).Apply(Graph().LayerNames());
+    game::WritePref(World(), keys::Activity, 3);
+    game::WritePref(World(), keys::UnLockedActivity, 3);
     World().Scenes().LoadSceneNow("Gameplay");
     Frames(2);
   }
@@ -30,7 +31,7 @@ class TriagePlaythroughTest : public testing_support::GameFixture {
       Frames(1);
     }
   }
-  engine::Button& ActionButton() { return *game::UIManager::Instance()->ActionButton; }
+  engine::Button& ActionButton() { return *game::UIManager::Instance(World())->ActionButton; }
   bool Completed() { return Object("HUD/MissionComplete").ActiveSelf(); }
 };
 
@@ -47,7 +48,7 @@ TEST_F(TriagePlaythroughTest, DeskArmsTheButtonWhichArmsTheBedWhichCompletes) {
   EXPECT_FALSE(Completed()) << "completion waits a second";
   Seconds(1.1);
   EXPECT_TRUE(Completed());
-  EXPECT_EQ(game::ReadPref(keys::UnLockedActivity), 4);
+  EXPECT_EQ(game::ReadPref(World(), keys::UnLockedActivity), 4);
   EXPECT_NEAR(Player().Position().y, 0.9f, 0.05f) << "stood on the floor all along";
 }
 

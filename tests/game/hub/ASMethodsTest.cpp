@@ -6,6 +6,7 @@
 #include "game/hub/MinMax.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/random/Random.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -71,9 +72,9 @@ TEST_F(ASMethodsTest, MinMaxClampsAndDrawsWithinBothEnds) {
   EXPECT_FLOAT_EQ(range.Clamp(11), 10);
   EXPECT_FLOAT_EQ(range.Clamp(1), 2);
   EXPECT_FLOAT_EQ(range.Clamp(5), 5);
-  EXPECT_FLOAT_EQ(game::MinMax(3, 3).RandomValue(), 3);
+  EXPECT_FLOAT_EQ(game::MinMax(3, 3).RandomValue(World().GetRandom()), 3);
   for (int i = 0; i < 100; ++i) {
-    const float v = range.RandomValue();
+    const float v = range.RandomValue(World().GetRandom());
     EXPECT_GE(v, 2);
     EXPECT_LE(v, 10);
   }

@@ -74,7 +74,7 @@ TEST_F(GameManagerTest, FirstFrameSetsFrameRateTakesControllerAndRunsInitsOnceIn
   // A registered before the hub's own Awake ran: managers find the hub by searching.
   EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Init", "B.Init", "Self.Init", "T.Tick", "T.Tick", "T.Tick"}));
   EXPECT_EQ(Time().TargetFrameRate(), 60);
-  GameManager& hub = *GameManager::Instance();
+  GameManager& hub = *GameManager::Instance(World());
   ASSERT_NE(hub.Controller(), nullptr);
   hub.SetControlls(false);
   EXPECT_FALSE(Object("Player").GetComponent<game::ControllerInputManager>()->CanControl);
@@ -101,10 +101,10 @@ TEST_F(GameManagerTest, ManagerWithoutAHubInitialisesItselfAndSaysSo) {
 
 TEST_F(GameManagerTest, SearchingInstanceFindsTheHubOfANewSceneAfterTheOldOneIsUnloaded) {
   LoadScene("First", kScene);
-  GameManager* first = GameManager::Instance();
+  GameManager* first = GameManager::Instance(World());
   ASSERT_NE(first, nullptr);
   LoadScene("Second", "objects: [{name: Other Hub, components: [GameManager: {}]}]");
-  GameManager* second = GameManager::Instance();
+  GameManager* second = GameManager::Instance(World());
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->GetGameObject().Name(), "Other Hub");
 }
@@ -112,7 +112,7 @@ TEST_F(GameManagerTest, SearchingInstanceFindsTheHubOfANewSceneAfterTheOldOneIsU
 TEST_F(GameManagerTest, SetPlayerPositionPlacesThePlayerExactly) {
   LoadScene("Hub", std::string(kScene) + std::string("  - name: Mark\n    transform: {position: [3, 0, -2], rotation: [0, 45, 0]}\n"));
   Frames(1);
-  GameManager& hub = *GameManager::Instance();
+  GameManager& hub = *GameManager::Instance(World());
   hub.SetPlayerPosition(&Object("Mark").GetTransform());
   EXPECT_EQ(Object("Player").GetTransform().Position(), Object("Mark").GetTransform().Position());
   EXPECT_EQ(Object("Player").GetTransform().Rotation(), Object("Mark").GetTransform().Rotation());
@@ -121,7 +121,7 @@ TEST_F(GameManagerTest, SetPlayerPositionPlacesThePlayerExactly) {
 TEST_F(GameManagerTest, TimeScaleSlowsGameTimeAndItsTicks) {
   LoadScene("Hub", kScene);
   Frames(1);
-  GameManager::Instance()->TimeScale(0.5f);
+  GameManager::Instance(World())->TimeScale(0.5f);
   const double before = Time().GameTime();
   Seconds(2);
   EXPECT_NEAR(Time().GameTime() - before, 1.0, 1e-6) << "two seconds of frames, one of game time";
@@ -144,14 +144,14 @@ TEST_F(GameManagerTest, GoogleAnalyticSendsThenLogsWhateverTheSenderDoes) {
   };
   LoadScene("Hub", kScene);
   Frames(1);
-  GameManager& hub = *GameManager::Instance();
+  GameManager& hub = *GameManager::Instance(World());
   for (const Case& c : cases) {
     testing_support::RecordingSender* sender = nullptr;
     if (c.sender) {
-      sender = &testing_support::KeepRecordingSender(Graph());
+      sender = &testing_support::KeepRecordingSender(World());
       sender->thenFail = c.thenFail;
     } else {
-      game::ScreenViewSender::SetCurrent(nullptr);
+      game::ScreenViewSender::SetCurrent(World(), nullptr);
     }
     log_.Clear();
     EXPECT_NO_THROW(hub.GoogleAnalytic("Lobby")) << c.name;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/DataDirectory.h"
+#include "engine/runtime/WorldOptions.h"
+#include "engine/system/SystemServices.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/SaveLoadData.h"
 #include "support/WorldFixture.h"
@@ -17,8 +20,12 @@ using engine::LogLevel;
 
 class DataManagerTest : public testing_support::WorldFixture {
  protected:
-  DataManagerTest() { DataManager::SetSaveDirectory(saves_.Path()); }
-  ~DataManagerTest() override { DataManager::SetSaveDirectory(std::nullopt); }
+  // A world whose persistent-data directory is saves_, as the app makes it.
+  DataManagerTest() {
+    engine::WorldOptions options = Options();
+    options.system = std::make_unique<engine::SystemServices>(engine::DataDirectory(saves_.Path()));
+    NewWorld(std::move(options));
+  }
 
   DataManager& CreateManager(const std::string& name = "Data") {
     return *Graph().CreateObject(name).AddComponent<DataManager>();
@@ -39,7 +46,7 @@ class DataManagerTest : public testing_support::WorldFixture {
 TEST_F(DataManagerTest, FirstRunWritesTheDefaultTreeAndTheSecondReadsIt) {
   DataManager& first = CreateManager();
   EXPECT_TRUE(log_.Contains("Default", LogLevel::Info));
-  EXPECT_EQ(DataManager::Instance(), &first);
+  EXPECT_EQ(DataManager::Instance(World()), &first);
   ASSERT_TRUE(first.Data);
   EXPECT_EQ(first.GetCoins(), 0);
   EXPECT_TRUE(first.LevelIsUnlock(0, 0));
@@ -135,14 +142,14 @@ TEST_F(DataManagerTest, AnUnreadableSaveIsKeptAsideAndTheDefaultTreeReplacesIt) 
 
 TEST_F(DataManagerTest, TheFirstManagerLivesOnAcrossScenesAndLaterOnesDestroyThemselves) {
   LoadScene("Main Menu", "objects: [{name: Data, components: [DataManager: {}]}]");
-  DataManager* first = DataManager::Instance();
+  DataManager* first = DataManager::Instance(World());
   ASSERT_NE(first, nullptr);
   first->SetCoins(10);
   log_.Clear();
 
   LoadScene("Level_Selection", "objects: [{name: Data, components: [DataManager: {}]}, {name: Other}]");
   Frames(1);
-  EXPECT_EQ(DataManager::Instance(), first);
+  EXPECT_EQ(DataManager::Instance(World()), first);
   EXPECT_EQ(Graph().FindObjectsOfType<DataManager>(true), std::vector<DataManager*>{first});
   EXPECT_TRUE(first->GetGameObject().GetScene().IsPersistent());
   EXPECT_EQ(first->GetCoins(), 10);
@@ -151,7 +158,7 @@ TEST_F(DataManagerTest, TheFirstManagerLivesOnAcrossScenesAndLaterOnesDestroyThe
 }
 
 TEST_F(DataManagerTest, WithoutASaveDirectoryTheTreeLivesInMemory) {
-  DataManager::SetSaveDirectory(std::nullopt);
+  NewWorld(Options());
   DataManager& manager = CreateManager();
   EXPECT_TRUE(log_.Contains("No save directory: the game data is kept in memory only", LogLevel::Error));
   manager.SetCoins(5);

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
-#include "game/hub/ScreenViewSender.h"
+#include "engine/ads/AdService.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/system/SystemServices.h"
+#include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddsCalling.h"
 #include "support/GameFixture.h"
@@ -33,20 +35,20 @@ TEST_F(AddsCallingTest, InterstitialFollowsShowAdsAndTheStoreFlavour) {
   };
   for (const Case& c : cases) {
     World().Ads().Clear();
-    game::WritePref(keys::AmazonAds, c.amazon);
-    game::WritePref(keys::ShowAds, c.showAds);
-    AddsCalling::Show_Ads();
-    EXPECT_EQ(game::ReadPref(keys::ShowAds), c.showAdsAfter);
+    game::WritePref(World(), keys::AmazonAds, c.amazon);
+    game::WritePref(World(), keys::ShowAds, c.showAds);
+    AddsCalling::Show_Ads(World());
+    EXPECT_EQ(game::ReadPref(World(), keys::ShowAds), c.showAdsAfter);
     EXPECT_EQ(World().Ads().Requests(), c.requests) << "amazon " << c.amazon << ", Show_Ads " << c.showAds;
   }
 }
 
 TEST_F(AddsCallingTest, RatingOpensTheStorePageOfThisPackageAndReportsRU) {
-  RecordingSender* sender = &testing_support::KeepRecordingSender(Graph());
+  RecordingSender* sender = &testing_support::KeepRecordingSender(World());
   World().System().SetPackageId("com.example.ward");
-  AddsCalling::Show_Rating();
-  game::WritePref(keys::AmazonAds, 1);
-  AddsCalling::Show_Rating();
+  AddsCalling::Show_Rating(World());
+  game::WritePref(World(), keys::AmazonAds, 1);
+  AddsCalling::Show_Rating(World());
   const auto& calls = World().System().Calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].argument, "https://play.google.com/store/apps/details?id=com.example.ward");
@@ -56,8 +58,8 @@ TEST_F(AddsCallingTest, RatingOpensTheStorePageOfThisPackageAndReportsRU) {
 }
 
 TEST_F(AddsCallingTest, RatingStillOpensTheStorePageWhenTheSenderFails) {
-  testing_support::KeepRecordingSender(Graph()).thenFail = [] { throw std::runtime_error("offline"); };
-  EXPECT_NO_THROW(AddsCalling::Show_Rating());
+  testing_support::KeepRecordingSender(World()).thenFail = [] { throw std::runtime_error("offline"); };
+  EXPECT_NO_THROW(AddsCalling::Show_Rating(World()));
   EXPECT_EQ(World().System().Calls().size(), 1u);
 }
 

@@ -2,7 +2,7 @@
 
 namespace testing_support {
 namespace {
-constexpr std::string_view kFrame = R"(objects:
+constexpr std::string_view kHubAndPlayer = R"(
   - name: Hub
     components: [GameManager: {Player: Player}]
   - name: Player
@@ -12,6 +12,8 @@ constexpr std::string_view kFrame = R"(objects:
       - ControllerInputManager: {}
       - CapsuleCollider: {radius: 0.4, height: 1.8}
       - Rigidbody: {isKinematic: true, useGravity: false}
+)";
+constexpr std::string_view kHud = R"(
   - name: HUD
     components:
       - UIManager:
@@ -38,9 +40,9 @@ constexpr std::string_view kFrame = R"(objects:
 }  // namespace
 
 std::string HubScene(std::string_view moreObjects) {
-  std::string scene(kFrame);
-  scene += moreObjects;
-  return scene;
+  return "objects:" + std::string(kHubAndPlayer) + std::string(kHud) + std::string(moreObjects);
 }
+
+std::string HudScene(std::string_view moreObjects) { return "objects:" + std::string(kHud) + std::string(moreObjects); }
 
 }  // namespace testing_support

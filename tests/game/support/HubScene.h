@@ -16,5 +16,7 @@ namespace testing_support {
 // `moreObjects`: further entries of the scene's `objects:` list, indented as its entries are
 // ("  - name: ...").
 std::string HubScene(std::string_view moreObjects = {});
+// The HUD alone: no hub, no player.
+std::string HudScene(std::string_view moreObjects = {});
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/runtime/World.h"
 #include "game/hub/ScreenViewSender.h"
 
 namespace testing_support {
@@ -23,12 +24,12 @@ class RecordingSender : public engine::Component, public game::ScreenViewSender 
 };
 
 // A recording sender on an object that outlives scene loads, as the game's sender does, made the
-// current one.
-inline RecordingSender& KeepRecordingSender(engine::SceneGraph& graph) {
-  engine::GameObject& keeper = graph.CreateObject("Analytics");
-  graph.DontDestroyOnLoad(keeper);
+// current one of `world`.
+inline RecordingSender& KeepRecordingSender(engine::World& world) {
+  engine::GameObject& keeper = world.Graph().CreateObject("Analytics");
+  world.Graph().DontDestroyOnLoad(keeper);
   auto& sender = *keeper.AddComponent<RecordingSender>();
-  game::ScreenViewSender::SetCurrent(&sender);
+  game::ScreenViewSender::SetCurrent(world, &sender);
   return sender;
 }
 

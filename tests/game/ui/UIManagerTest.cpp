@@ -3,9 +3,12 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/ads/AdService.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/random/Random.h"
+#include "engine/system/SystemServices.h"
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ScreenViewSender.h"
-#include "engine/core/SceneGraph.h"
 #include "game/progress/PrefKeys.h"
 #include "support/GameFixture.h"
 #include "game/support/HubScene.h"
@@ -24,11 +27,22 @@ class UIManagerTest : public testing_support::GameFixture {
  protected:
   UIManagerTest() {
     WriteScene("GamePlay", "objects: [{name: Next Level}]");
-    LoadScene("Hud", testing_support::HubScene());
-    sender = &testing_support::KeepRecordingSender(Graph());
+    LoadHud();
+    sender = &testing_support::KeepRecordingSender(World());
+  }
+  // Loads the HUD scene afresh (with a hub unless told) and runs its first frame.
+  void LoadHud(bool withHub = true) {
+    LoadScene("Hud", withHub ? testing_support::HubScene() : testing_support::HudScene());
     Frames(1);
   }
-  UIManager& Hud() { return *UIManager::Instance(); }
+  // Presses a button that loads the next level, lets that load finish, and brings the HUD back.
+  void PressAndLoad(void (UIManager::*press)()) {
+    (Hud().*press)();
+    const engine::AsyncOperation load = Hud().Operation();
+    while (!load.IsDone()) Frames(1);
+    LoadHud();
+  }
+  UIManager& Hud() { return *UIManager::Instance(World()); }
   float ControlsAlpha() { return Object("HUD/Controls").GetComponent<engine::CanvasGroup>()->Alpha(); }
   RecordingSender* sender = nullptr;
 };
@@ -56,18 +70,48 @@ TEST_F(UIManagerTest, FocusTurnsTheFadeBackMidwayAndTakesControl) {
   EXPECT_TRUE(Object("Player").GetComponent<game::ControllerInputManager>()->CanControl);
 }
 
+TEST_F(UIManagerTest, WithoutAHubTheControlsInitHidStillFadeIn) {
+  LoadHud(false);
+  EXPECT_NEAR(ControlsAlpha(), 1.0f / 60, 1e-4f) << "Init set 0, then the first tick";
+  Seconds(1);
+  EXPECT_FLOAT_EQ(ControlsAlpha(), 1.0f);
+  Hud().Focus(true);
+  Seconds(1.1);
+  EXPECT_FLOAT_EQ(ControlsAlpha(), 0.0f) << "focus fades them out as with a hub";
+}
+
 TEST_F(UIManagerTest, NextAdvancesAndAboveFourNeverPicksZero) {
-  game::WritePref(Activity, 4);
-  Hud().Next();
-  EXPECT_EQ(game::ReadPref(Activity), 5);
+  game::WritePref(World(), Activity, 4);
+  PressAndLoad(&UIManager::Next);
+  EXPECT_EQ(game::ReadPref(World(), Activity), 5);
   std::set<int> picked;
   for (uint32_t seed = 1; seed <= 64; ++seed) {
     World().GetRandom().Seed(seed);
-    game::WritePref(Activity, 5 + static_cast<int>(seed % 3));
-    Hud().Next();
-    picked.insert(game::ReadPref(Activity));
+    game::WritePref(World(), Activity, 5 + static_cast<int>(seed % 3));
+    PressAndLoad(&UIManager::Next);
+    picked.insert(game::ReadPref(World(), Activity));
   }
   EXPECT_EQ(picked, (std::set<int>{1, 2}));
+}
+
+TEST_F(UIManagerTest, PressesDuringTheLevelLoadTheyStartedAreIgnored) {
+  game::WritePref(World(), Activity, 1);
+  game::WritePref(World(), UnLockedActivity, 1);
+  Hud().Next();
+  Hud().Next();
+  Frames(1);
+  Hud().SkipLevel();
+  Hud().Restart();
+  EXPECT_EQ(game::ReadPref(World(), Activity), 2) << "one level on, not three";
+  EXPECT_EQ(game::ReadPref(World(), UnLockedActivity), 1);
+  EXPECT_TRUE(sender->sent.empty());
+  for (const char* press : {"Next", "SkipLevel", "Restart"}) {
+    const std::string ignored = std::string(press) + " ignored: the level load already started is still pending";
+    EXPECT_EQ(log_.Count(ignored), 1) << press;
+    EXPECT_TRUE(log_.Contains(ignored, engine::LogLevel::Info)) << press;
+  }
+  Frames(4);
+  EXPECT_NE(Graph().Find("Next Level"), nullptr) << "the one load went ahead";
 }
 
 TEST_F(UIManagerTest, SkipLevelCapsTheUnlockReportsTheSkippedLevelAndAdvances) {
@@ -76,30 +120,30 @@ TEST_F(UIManagerTest, SkipLevelCapsTheUnlockReportsTheSkippedLevelAndAdvances) {
     const char* screen;
   };
   for (const Case& c : {Case{2, 3, 4, "Activity 3 Skipped"}, Case{2, 5, 5, "Activity 3 Skipped"}, Case{0, 4, 5, "Activity 1 Skipped"}}) {
-    game::WritePref(Activity, c.level);
-    game::WritePref(UnLockedActivity, c.unlocked);
+    game::WritePref(World(), Activity, c.level);
+    game::WritePref(World(), UnLockedActivity, c.unlocked);
     sender->sent.clear();
-    Hud().SkipLevel();
-    EXPECT_EQ(game::ReadPref(UnLockedActivity), c.unlockedAfter);
-    EXPECT_EQ(game::ReadPref(Activity), c.level + 1);
+    PressAndLoad(&UIManager::SkipLevel);
+    EXPECT_EQ(game::ReadPref(World(), UnLockedActivity), c.unlockedAfter);
+    EXPECT_EQ(game::ReadPref(World(), Activity), c.level + 1);
     EXPECT_EQ(sender->sent, std::vector<std::string>{c.screen});
   }
   EXPECT_EQ(World().Ads().Count(engine::AdService::Kind::RewardedVideo), 3);
 
   World().System().SetInternetReachable(false);
-  game::WritePref(Activity, 2);
+  game::WritePref(World(), Activity, 2);
   sender->sent.clear();
   Hud().SkipLevel();
-  EXPECT_EQ(game::ReadPref(Activity), 2);
+  EXPECT_EQ(game::ReadPref(World(), Activity), 2);
   EXPECT_TRUE(sender->sent.empty());
 }
 
 TEST_F(UIManagerTest, SkipLevelGoesOnWhenTheSenderFails) {
   sender->thenFail = [] { throw std::runtime_error("offline"); };
-  game::WritePref(Activity, 2);
+  game::WritePref(World(), Activity, 2);
   EXPECT_NO_THROW(Hud().SkipLevel());
   EXPECT_EQ(sender->sent, std::vector<std::string>{"Activity 3 Skipped"});
-  EXPECT_EQ(game::ReadPref(Activity), 3);
+  EXPECT_EQ(game::ReadPref(World(), Activity), 3);
   EXPECT_TRUE(Object("HUD/Loading").ActiveSelf());
   EXPECT_EQ(World().Ads().Count(engine::AdService::Kind::RewardedVideo), 1);
 }
@@ -151,7 +195,7 @@ TEST(UIManagerReadOut, ProgressMapsToSliderAndPercent) {
 }
 
 TEST_F(UIManagerTest, MissionCompleteShowsThePanelAsksForAnAdAndTakesControl) {
-  game::WritePref(game::PrefKeys::ShowAds, 1);
+  game::WritePref(World(), game::PrefKeys::ShowAds, 1);
   Hud().MissionComplete(100);
   EXPECT_TRUE(Object("HUD/Complete").ActiveSelf());
   EXPECT_TRUE(Hud().IsFocus());

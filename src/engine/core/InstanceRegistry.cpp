@@ -1,0 +1,22 @@
+#include "engine/core/InstanceRegistry.h"
+
+namespace engine {
+
+const InstanceRegistry::Slot* InstanceRegistry::Find(std::type_index type) const {
+  for (const Slot& slot : slots_) {
+    if (slot.type == type) return &slot;
+  }
+  return nullptr;
+}
+
+void InstanceRegistry::Store(std::type_index type, void* object, Handle handle) {
+  for (Slot& slot : slots_) {
+    if (slot.type != type) continue;
+    slot.object = object;
+    slot.handle = handle;
+    return;
+  }
+  slots_.push_back({type, object, handle});
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// WorldOptions: what a World is made with. Absent services get their defaults.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/random/Random.h"
+
+namespace engine {
+
+class PreferenceStore;
+class SystemServices;
+
+struct WorldOptions {
+  explicit WorldOptions(std::filesystem::path content = "content");
+  WorldOptions(WorldOptions&&) noexcept;
+  WorldOptions& operator=(WorldOptions&&) noexcept;
+  ~WorldOptions();
+
+  std::filesystem::path contentRoot;
+  uint32_t seed = Random::kDefaultSeed;
+  // The preference store; an empty in-memory one when absent.
+  std::unique_ptr<PreferenceStore> preferences;
+  // Device services, with the data directory they were made with; defaults (no data directory)
+  // when absent.
+  std::unique_ptr<SystemServices> system;
+};
+
+}  // namespace engine
