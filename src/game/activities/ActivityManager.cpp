@@ -2,7 +2,7 @@
 
 #include "game/activities/Activity.h"
 #include "game/hub/GameManager.h"
-#include "game/hub/ManagerInstance.h"
+#include "engine/core/ManagerInstance.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/World.h"
 #include "game/progress/PrefKeys.h"
@@ -24,11 +24,11 @@ void ActivityManager::Reflect(engine::TypeBuilder<ActivityManager>& t) {
 }
 REGISTER_COMPONENT(ActivityManager);
 
-ActivityManager* ActivityManager::Instance(engine::World& world) { return ManagerInstance<ActivityManager>::Plain(world.Graph()); }
+ActivityManager* ActivityManager::Instance(engine::World& world) { return engine::ManagerInstance<ActivityManager>::Plain(world.Graph()); }
 
 void ActivityManager::Awake() {
   if (env) env->SetActive(true);
-  ManagerInstance<ActivityManager>::Claim(*this);
+  engine::ManagerInstance<ActivityManager>::Claim(*this);
   initFromHub_ = RegisterInit(*this, InitFromGameManager);
 }
 

@@ -2,7 +2,7 @@
 
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ASMethods.h"
-#include "game/hub/ManagerInstance.h"
+#include "engine/core/ManagerInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/World.h"
@@ -20,9 +20,9 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 }
 REGISTER_COMPONENT(GameManager);
 
-GameManager* GameManager::Instance(engine::World& world) { return ManagerInstance<GameManager>::Searching(world.Graph()); }
+GameManager* GameManager::Instance(engine::World& world) { return engine::ManagerInstance<GameManager>::Searching(world.Graph()); }
 
-void GameManager::Awake() { ManagerInstance<GameManager>::Claim(*this); }
+void GameManager::Awake() { engine::ManagerInstance<GameManager>::Claim(*this); }
 
 void GameManager::InitAllBehavior() {
   Time().SetTargetFrameRate(60);

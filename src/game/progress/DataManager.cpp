@@ -9,7 +9,7 @@
 #include "engine/files/DataDirectory.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
-#include "game/hub/ManagerInstance.h"
+#include "engine/core/ManagerInstance.h"
 
 namespace game {
 namespace {
@@ -42,7 +42,7 @@ void DataManager::Reflect(engine::TypeBuilder<DataManager>& t) {
       .op("UnlockAllWeapons", &DataManager::UnlockAllWeapons);
 }
 
-DataManager* DataManager::Instance(engine::World& world) { return ManagerInstance<DataManager>::Searching(world.Graph()); }
+DataManager* DataManager::Instance(engine::World& world) { return engine::ManagerInstance<DataManager>::Searching(world.Graph()); }
 
 std::optional<SaveLoadData> DataManager::Store() const {
   const engine::DataDirectory* directory = World().DataDir();
@@ -54,7 +54,7 @@ std::optional<SaveLoadData> DataManager::Store() const {
 
 void DataManager::Initialized() {
   // Claiming, not the searching form: a search would find this very manager.
-  if (!ManagerInstance<DataManager>::Claim(*this)) {
+  if (!engine::ManagerInstance<DataManager>::Claim(*this)) {
     Graph().Destroy(GetGameObject());
     return;
   }

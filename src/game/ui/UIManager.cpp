@@ -10,7 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/system/SystemServices.h"
 #include "game/characters/ControllerInputManager.h"
-#include "game/hub/ManagerInstance.h"
+#include "engine/core/ManagerInstance.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddsCalling.h"
@@ -44,10 +44,10 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
 }
 REGISTER_COMPONENT(UIManager);
 
-UIManager* UIManager::Instance(engine::World& world) { return ManagerInstance<UIManager>::Searching(world.Graph()); }
+UIManager* UIManager::Instance(engine::World& world) { return engine::ManagerInstance<UIManager>::Searching(world.Graph()); }
 
 void UIManager::Awake() {
-  ManagerInstance<UIManager>::Claim(*this);
+  engine::ManagerInstance<UIManager>::Claim(*this);
   initFromHub_ = RegisterInit(*this, InitFromGameManager);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// ManagerInstance<T>: the manager pattern, the one helper every scene-wide manager uses for its
+// ManagerInstance<T>: the manager pattern, the one helper every scene-wide game manager (hub, HUD,
+// data, activities, and the camera, dialogue, character and cutscene managers) uses for its
 // Instance.
 //
 // Each World stores at most one Instance per manager type (in its SceneGraph's instance
@@ -17,28 +18,28 @@
 //
 //   static CameraManager* Instance(engine::World& world);   // may be absent
 //   CameraManager* CameraManager::Instance(engine::World& world) {
-//     return ManagerInstance<CameraManager>::Searching(world.Graph());
+//     return engine::ManagerInstance<CameraManager>::Searching(world.Graph());
 //   }
-//   void CameraManager::Awake() { ManagerInstance<CameraManager>::Claim(*this); ... }
+//   void CameraManager::Awake() { engine::ManagerInstance<CameraManager>::Claim(*this); ... }
 
 #include "engine/core/SceneGraph.h"
 
-namespace game {
+namespace engine {
 
 template <class T>
 class ManagerInstance {
  public:
   static bool Claim(T& manager) {
-    engine::InstanceRegistry& registry = manager.Graph().Instances();
+    InstanceRegistry& registry = manager.Graph().Instances();
     T* stored = registry.Get<T>();
     if (!stored) registry.Set(&manager);
     return !stored || stored == &manager;
   }
   // May be absent.
-  static T* Plain(engine::SceneGraph& graph) { return graph.Instances().Get<T>(); }
+  static T* Plain(SceneGraph& graph) { return graph.Instances().Get<T>(); }
   // May be absent.
-  static T* Searching(engine::SceneGraph& graph) {
-    engine::InstanceRegistry& registry = graph.Instances();
+  static T* Searching(SceneGraph& graph) {
+    InstanceRegistry& registry = graph.Instances();
     if (T* stored = registry.Get<T>()) return stored;
     T* found = graph.FindObjectOfType<T>();
     registry.Set(found);
@@ -46,4 +47,4 @@ class ManagerInstance {
   }
 };
 
-}  // namespace game
+}  // namespace engine
