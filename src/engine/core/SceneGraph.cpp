@@ -342,28 +342,27 @@ void SceneGraph::SetObjectActive(GameObject& object, bool active) {
 }
 
 void SceneGraph::ApplyActivation(GameObject& root) {
-  struct Change {
-    Ref<GameObject> object;
-    bool active;
-  };
-  std::vector<Change> changes;
+  std::vector<Ref<GameObject>> changed;
   // Flags first, for the whole subtree, so hooks see a consistent hierarchy.
   auto update = [&](auto& self, GameObject& o, bool parentActive) -> void {
     const bool now = parentActive && o.activeSelf_;
     if (now != o.activeInHierarchy_) {
       o.activeInHierarchy_ = now;
-      changes.push_back({Ref<GameObject>(&o), now});
+      changed.emplace_back(&o);
     }
     for (Transform* child : o.transform_.children_) self(self, child->GetGameObject(), now);
   };
   const Transform* parent = root.transform_.parent_;
   update(update, root, parent ? parent->GetGameObject().activeInHierarchy_ : true);
   if (batch_) return;
-  for (const Change& change : changes) {
-    if (!change.object) continue;
-    for (const Ref<Component>& c : ComponentRefs(*change.object)) {
-      if (!c) continue;
-      if (change.active) {
+  for (const Ref<GameObject>& o : changed) {
+    if (!o) continue;
+    for (const Ref<Component>& c : ComponentRefs(*o)) {
+      if (!c) continue;  // destroyed by an earlier hook, and with it any object it was on
+      // Hooks run so far may have re-parented, re-activated or deactivated this object (their own
+      // nested pass then delivered what they changed): follow its state now, not the state this
+      // walk started from.
+      if (o->activeInHierarchy_) {
         Deliver(*c);
       } else {
         Withdraw(*c);
