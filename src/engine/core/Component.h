@@ -78,6 +78,7 @@ class Component : public Object {
  private:
   friend class SceneGraph;
   friend class GameObject;
+  friend class HookLists;
 
   static constexpr uint8_t kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4;
   enum List : uint8_t { kUpdateList, kLateUpdateList, kFixedUpdateList, kListCount };

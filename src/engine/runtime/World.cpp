@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/reflect/Reflection.h"
 
 namespace engine {
 namespace {
@@ -13,7 +12,8 @@ World* gCurrent = nullptr;
 }
 
 World::World(WorldOptions options)
-    : graph_(time_),
+    : invokes_(time_),
+      graph_(time_, &invokes_),
       assets_(options.contentRoot),
       loader_(graph_, assets_),
       scenes_(graph_, assets_, loader_),
@@ -23,11 +23,6 @@ World::World(WorldOptions options)
   assert(!gCurrent && "Only one World may exist at a time: destroy the old one first");
   gCurrent = this;
   Log::SetClock([this] { return time_.GameTime(); });
-  graph_.SetOperationCaller([](Component& component, std::string_view operation) {
-    const TypeRegistry& registry = TypeRegistry::Instance();
-    const TypeInfo* type = registry.Of(component);
-    return type && registry.CallOperation(component, *type, operation);
-  });
 }
 
 World::~World() {
@@ -65,7 +60,7 @@ void World::Frame(float unscaledDeltaTime) {
   RunPhysics();
   input_.BeginFrame(time_.FrameCount(), time_.GameTime());
   graph_.RunUpdates();
-  graph_.RunInvokes();
+  invokes_.Run();
   graph_.Routines().Resume();
   for (const auto& s : systems_) s->Animate(time_.DeltaTime());
   graph_.RunLateUpdates();

@@ -22,6 +22,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/random/Random.h"
 #include "engine/runtime/EngineSystem.h"
+#include "engine/runtime/InvokeQueue.h"
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -87,6 +88,7 @@ class World {
   void RunPhysics();
 
   Time time_;
+  InvokeQueue invokes_;  // before the graph, whose components reach it until they are destroyed
   SceneGraph graph_;
   AssetStore assets_;
   SceneLoader loader_;

@@ -1,0 +1,41 @@
+#pragma once
+// HookLists: the components the frame loop calls: the Start queue, and one list for each
+// per-frame hook (Update, LateUpdate, FixedUpdate), in the order the components were enabled.
+//
+// A component is listed from its OnEnable to its OnDisable. Hooks change the lists while a pass
+// runs over them, so:
+// - a component listed during a pass waits for the next pass (a Start due to it, the next frame);
+// - a component taken off during a pass is skipped from then on, later in that same pass too.
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class HookLists {
+ public:
+  HookLists() = default;
+  HookLists(const HookLists&) = delete;
+  HookLists& operator=(const HookLists&) = delete;
+
+  void Add(Component& component);
+  void Remove(Component& component);
+
+  // Frame loop only.
+  void RunStarts();
+  void Run(Component::List list);
+
+ private:
+  void Compact(Component::List list);
+
+  static constexpr uint8_t kUnusedBits[Component::kListCount] = {Component::kUpdateHook, Component::kLateUpdateHook,
+                                                                 Component::kFixedUpdateHook};
+
+  std::vector<Component*> lists_[Component::kListCount];
+  bool dirty_[Component::kListCount] = {};
+  std::vector<Component*> startQueue_;
+};
+
+}  // namespace engine
