@@ -28,7 +28,8 @@ void Component::StopAllRoutines() { Graph().Routines().StopOwner(this); }
 void Component::Invoke(std::string_view operation, float delay) {
   InvokeScheduler* invokes = Graph().Invokes();
   if (!invokes) {
-    Log::Error("Invoke " + std::string(operation) + ": this scene graph belongs to no world, so nothing runs delayed calls",
+    Log::Error("Invoke " + std::string(operation) +
+                   ": this scene graph belongs to no world, so nothing runs delayed calls",
                this);
     return;
   }

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <cxxabi.h>
+#include <cassert>
 #include <cstdlib>
 #include <map>
 #include <typeindex>
@@ -61,6 +62,9 @@ std::string GameObject::Path() const {
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component, std::string_view typeName) {
   Component& c = *component;
+  assert(c.frameHooks_ != Component::kHooksNotRecorded &&
+         "make components with CreateComponent<T>() or AddComponent<T>(): "
+         "they record which per-frame hooks T overrides");
   c.gameObject_ = this;
   c.typeName_ = typeName;
   components_.push_back(std::move(component));

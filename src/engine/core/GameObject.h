@@ -52,6 +52,7 @@ class GameObject final : public Object {
   // Adds a component. On an active object outside a scene load, Awake and OnEnable run at once.
   template <class T>
   T* AddComponent();
+  // `component` comes from CreateComponent<T>() (the type registry's factory calls it).
   Component& AddComponent(std::unique_ptr<Component> component, std::string_view typeName);
 
   // First component of type T (or derived), absent if none.
@@ -93,7 +94,7 @@ void SetComponentTypeName(const std::type_info& type, std::string_view name);
 template <class T>
 T* GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from engine::Component");
-  return static_cast<T*>(&AddComponent(std::make_unique<T>(), ComponentTypeName(typeid(T))));
+  return static_cast<T*>(&AddComponent(CreateComponent<T>(), ComponentTypeName(typeid(T))));
 }
 
 template <class T>

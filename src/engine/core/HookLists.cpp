@@ -1,11 +1,14 @@
 #include "engine/core/HookLists.h"
 
+#include <algorithm>
+
 namespace engine {
+
 void HookLists::Add(Component& c) {
-  for (int l = 0; l < Component::kListCount; ++l) {
-    if ((c.unusedHooks_ & kUnusedBits[l]) || c.listIndex_[l] >= 0) continue;
-    c.listIndex_[l] = static_cast<int32_t>(lists_[l].size());
-    lists_[l].push_back(&c);
+  for (int h = 0; h < kFrameHookCount; ++h) {
+    if (!ComponentHooks::Has(c.frameHooks_, static_cast<FrameHook>(h)) || c.listIndex_[h] >= 0) continue;
+    c.listIndex_[h] = static_cast<int32_t>(lists_[h].size());
+    lists_[h].push_back(&c);
   }
   if (!c.started_ && c.startIndex_ < 0) {
     c.startIndex_ = static_cast<int32_t>(startQueue_.size());
@@ -15,11 +18,11 @@ void HookLists::Add(Component& c) {
 
 void HookLists::Remove(Component& c) {
   // Entries are cleared, not erased, so a pass in progress keeps its positions.
-  for (int l = 0; l < Component::kListCount; ++l) {
-    if (c.listIndex_[l] < 0) continue;
-    lists_[l][static_cast<size_t>(c.listIndex_[l])] = nullptr;
-    c.listIndex_[l] = -1;
-    dirty_[l] = true;
+  for (int h = 0; h < kFrameHookCount; ++h) {
+    if (c.listIndex_[h] < 0) continue;
+    lists_[h][static_cast<size_t>(c.listIndex_[h])] = nullptr;
+    c.listIndex_[h] = -1;
+    dirty_[h] = true;
   }
   if (c.startIndex_ >= 0) {
     startQueue_[static_cast<size_t>(c.startIndex_)] = nullptr;
@@ -27,16 +30,21 @@ void HookLists::Remove(Component& c) {
   }
 }
 
-void HookLists::Compact(Component::List l) {
-  auto& list = lists_[l];
+void HookLists::Compact(FrameHook hook) {
+  auto& list = lists_[hook];
   size_t out = 0;
   for (Component* c : list) {
     if (!c) continue;
-    c->listIndex_[l] = static_cast<int32_t>(out);
+    c->listIndex_[hook] = static_cast<int32_t>(out);
     list[out++] = c;
   }
   list.resize(out);
-  dirty_[l] = false;
+  dirty_[hook] = false;
+}
+
+size_t HookLists::Listed(FrameHook hook) const {
+  const auto& list = lists_[hook];
+  return list.size() - static_cast<size_t>(std::count(list.begin(), list.end(), nullptr));
 }
 
 void HookLists::RunStarts() {
@@ -58,23 +66,17 @@ void HookLists::RunStarts() {
   }
 }
 
-void HookLists::Run(Component::List l) {
-  static constexpr void (Component::*kHooks[Component::kListCount])() = {&Component::Update, &Component::LateUpdate,
-                                                                         &Component::FixedUpdate};
-  auto& list = lists_[l];
+void HookLists::Run(FrameHook hook) {
+  static constexpr void (Component::*kCalls[kFrameHookCount])() = {&Component::Update, &Component::LateUpdate,
+                                                                   &Component::FixedUpdate};
+  auto& list = lists_[hook];
+  // Components listed during the pass are past `count`; entries cleared during it read null.
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (!c || !c->started_) continue;
-    (c->*kHooks[l])();
-    // The hook may have removed (or destroyed) this very component: look again before touching it.
-    if (list[i] == c && (c->unusedHooks_ & kUnusedBits[l])) {
-      list[i] = nullptr;
-      c->listIndex_[l] = -1;
-      dirty_[l] = true;
-    }
+    if (c && c->started_) (c->*kCalls[hook])();
   }
-  if (dirty_[l]) Compact(l);
+  if (dirty_[hook]) Compact(hook);
 }
 
 }  // namespace engine

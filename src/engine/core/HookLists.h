@@ -2,8 +2,9 @@
 // HookLists: the components the frame loop calls: the Start queue, and one list for each
 // per-frame hook (Update, LateUpdate, FixedUpdate), in the order the components were enabled.
 //
-// A component is listed from its OnEnable to its OnDisable. Hooks change the lists while a pass
-// runs over them, so:
+// A component is listed from its OnEnable to its OnDisable, for the hooks its type overrides
+// (ComponentHooks), and is called by a pass only once its Start ran. Hooks change the lists while
+// a pass runs over them, so:
 // - a component listed during a pass waits for the next pass (a Start due to it, the next frame);
 // - a component taken off during a pass is skipped from then on, later in that same pass too.
 
@@ -25,16 +26,16 @@ class HookLists {
 
   // Frame loop only.
   void RunStarts();
-  void Run(Component::List list);
+  void Run(FrameHook hook);
+
+  // How many components are listed for `hook` (those still waiting for Start included).
+  size_t Listed(FrameHook hook) const;
 
  private:
-  void Compact(Component::List list);
+  void Compact(FrameHook hook);
 
-  static constexpr uint8_t kUnusedBits[Component::kListCount] = {Component::kUpdateHook, Component::kLateUpdateHook,
-                                                                 Component::kFixedUpdateHook};
-
-  std::vector<Component*> lists_[Component::kListCount];
-  bool dirty_[Component::kListCount] = {};
+  std::vector<Component*> lists_[kFrameHookCount];
+  bool dirty_[kFrameHookCount] = {};
   std::vector<Component*> startQueue_;
 };
 

@@ -358,9 +358,9 @@ void SceneGraph::ApplyActivation(GameObject& root) {
 // --- Frame phases -------------------------------------------------------------------------------
 
 void SceneGraph::RunStarts() { hooks_.RunStarts(); }
-void SceneGraph::RunFixedUpdates() { hooks_.Run(Component::kFixedUpdateList); }
-void SceneGraph::RunUpdates() { hooks_.Run(Component::kUpdateList); }
-void SceneGraph::RunLateUpdates() { hooks_.Run(Component::kLateUpdateList); }
+void SceneGraph::RunFixedUpdates() { hooks_.Run(kFixedUpdateHook); }
+void SceneGraph::RunUpdates() { hooks_.Run(kUpdateHook); }
+void SceneGraph::RunLateUpdates() { hooks_.Run(kLateUpdateHook); }
 
 // --- Batches ------------------------------------------------------------------------------------
 

@@ -99,6 +99,7 @@ class SceneGraph {
   void RunUpdates();
   void RunLateUpdates();
   void FlushDestroyed();
+  const HookLists& Hooks() const { return hooks_; }
   // Delivers a hook to every enabled component of `object` (triggers, animator moves).
   template <class F>
   void ForEachEnabledComponent(GameObject& object, F&& call);

@@ -132,7 +132,8 @@ void Transform::SettleUnderNewParent(const WorldPose& before, bool keepWorldPose
     localRotation_ = glm::normalize(Inverse(parent_->Rotation()) * before.rotation);
     // A zero parent scale cannot be undone: that axis keeps the world value.
     const Vec3 ps = parent_->LossyScale();
-    localScale_ = {ps.x != 0 ? before.scale.x / ps.x : before.scale.x, ps.y != 0 ? before.scale.y / ps.y : before.scale.y,
+    localScale_ = {ps.x != 0 ? before.scale.x / ps.x : before.scale.x,
+                   ps.y != 0 ? before.scale.y / ps.y : before.scale.y,
                    ps.z != 0 ? before.scale.z / ps.z : before.scale.z};
   } else if (keepWorldPose) {
     localPosition_ = before.position;

@@ -22,7 +22,8 @@ void InvokeQueue::Cancel(const Component& component, std::string_view operation)
 }
 
 bool InvokeQueue::IsPending(const Component& component, std::string_view operation) const {
-  return std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.Matches(component, operation); });
+  return std::any_of(pending_.begin(), pending_.end(),
+                     [&](const Pending& p) { return p.Matches(component, operation); });
 }
 
 void InvokeQueue::Run() {

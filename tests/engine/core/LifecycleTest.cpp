@@ -265,10 +265,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const FindObject& find) { find("Platform").SetActive(true); },
                     {"Platform", "Player", "Hand", "Rail", "Crate"}},
         MidWalkCase{"AdoptedDuringDisable", false, "Platform", "OnDisable",
-                    [](const FindObject& find) { find("Crate").GetTransform().SetParent(&find("Platform").GetTransform()); },
+                    [](const FindObject& find) {
+                      find("Crate").GetTransform().SetParent(&find("Platform").GetTransform());
+                    },
                     {}},
         MidWalkCase{"MovedUnderInactiveDuringEnable", true, "Platform", "OnEnable",
-                    [](const FindObject& find) { find("Player").GetTransform().SetParent(&find("Shelf").GetTransform()); },
+                    [](const FindObject& find) {
+                      find("Player").GetTransform().SetParent(&find("Shelf").GetTransform());
+                    },
                     {"Platform", "Rail", "Crate"}},
         MidWalkCase{"SiblingDeactivatedDuringEnable", true, "Player", "OnEnable",
                     [](const FindObject& find) { find("Rail").SetActive(false); },
