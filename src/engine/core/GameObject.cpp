@@ -42,6 +42,11 @@ GameObject::GameObject(SceneGraph& graph, Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+std::string GameObject::CheckName(std::string_view name) {
+  if (name.find('/') == std::string_view::npos) return {};
+  return "object name '" + std::string(name) + "' contains '/', which separates object paths";
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Error("Layer " + std::to_string(layer) + " is out of range 0..31", this);

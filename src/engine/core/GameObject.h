@@ -24,6 +24,9 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   const std::string& Name() const { return name_; }
+  // Why `name` cannot name an object, or empty when it can: object paths join names with '/'
+  // ("HUD/Panel/Next"), so a name may not contain one.
+  static std::string CheckName(std::string_view name);
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }

@@ -4,15 +4,10 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 namespace {
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::vector<Ref<Component>> ComponentRefs(const GameObject& object) {
   std::vector<Ref<Component>> refs;
   refs.reserve(object.Components().size());
