@@ -99,6 +99,7 @@ class SceneGraph {
   void RunUpdates();
   void RunLateUpdates();
   void FlushDestroyed();
+  // The lists those phases run, for inspection.
   const HookLists& Hooks() const { return hooks_; }
   // Delivers a hook to every enabled component of `object` (triggers, animator moves).
   template <class F>
