@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InvokeScheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
 
@@ -27,10 +28,25 @@ void Component::StopRoutine(RoutineId id) { Graph().Routines().Stop(id); }
 void Component::StopAllRoutines() { Graph().Routines().StopOwner(this); }
 
 void Component::Invoke(std::string_view operation, float delay) {
-  Graph().Invoke(*this, std::string(operation), delay);
+  InvokeScheduler* invokes = Graph().Invokes();
+  if (!invokes) {
+    Log::Error("Invoke " + std::string(operation) +
+                   ": this scene graph belongs to no world, so nothing runs delayed calls",
+               this);
+    return;
+  }
+  invokes->Schedule(*this, std::string(operation), delay);
 }
-void Component::CancelInvoke() { Graph().CancelInvoke(*this, {}); }
-void Component::CancelInvoke(std::string_view operation) { Graph().CancelInvoke(*this, operation); }
-bool Component::IsInvoking(std::string_view operation) const { return Graph().IsInvoking(*this, operation); }
+
+void Component::CancelInvoke() { CancelInvoke(std::string_view()); }
+
+void Component::CancelInvoke(std::string_view operation) {
+  if (InvokeScheduler* invokes = Graph().Invokes()) invokes->Cancel(*this, operation);
+}
+
+bool Component::IsInvoking(std::string_view operation) const {
+  const InvokeScheduler* invokes = Graph().Invokes();
+  return invokes && invokes->IsPending(*this, operation);
+}
 
 }  // namespace engine

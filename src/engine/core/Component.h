@@ -10,13 +10,26 @@
 //   OnAnimatorMove                          the animator's root motion for this frame is ready
 //   OnDestroy    once, when destroyed (only if Awake ran)
 //
-// A component that does not override Update, LateUpdate or FixedUpdate is dropped from that
-// list after its first call and costs nothing from then on.
+// Update, LateUpdate and FixedUpdate are called only for components whose type overrides them
+// (decided when the component is made, see ComponentHooks): a component without them costs
+// nothing per frame, and an override that calls the base hook is still called every frame.
+//
+// An engine hook or the hub's tick list? Per-frame work goes in Update (or LateUpdate,
+// FixedUpdate) unless it belongs on the gameplay hub's tick list: GameManager's m_TickUpdate,
+// joined through IUpdateOptimizer (m_FixedTickUpdate for physics steps). That list is code-only
+// (no scene data wires it) and runs inside the hub's own Update, in the order its entries were
+// added, and only while the hub runs: disabling the hub stops all of it at once. Use it for
+// gameplay work whose order against other ticking components matters, that must not run before
+// every manager's Init (the hub runs its init list before its first tick pass), or that code
+// switches on and off itself (AddUpdate/RemoveUpdate, e.g. only while an action runs). Anything
+// that must also work without a hub (menus, engine components, tests) uses the hooks.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -76,29 +89,43 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() { unusedHooks_ |= kUpdateHook; }
-  virtual void LateUpdate() { unusedHooks_ |= kLateUpdateHook; }
-  virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
  private:
   friend class SceneGraph;
   friend class GameObject;
+  friend class HookLists;
+  friend class ComponentHooks;
+  template <class T>
+  friend std::unique_ptr<T> CreateComponent();
 
-  static constexpr uint8_t kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4;
-  enum List : uint8_t { kUpdateList, kLateUpdateList, kFixedUpdateList, kListCount };
+  static constexpr ComponentHooks::Set kHooksNotRecorded = 0xff;
 
   GameObject* gameObject_ = nullptr;
   std::string_view typeName_;
-  int32_t listIndex_[kListCount] = {-1, -1, -1};
+  int32_t listIndex_[kFrameHookCount] = {-1, -1, -1};
   int32_t startIndex_ = -1;
-  uint8_t unusedHooks_ = 0;
+  ComponentHooks::Set frameHooks_ = kHooksNotRecorded;  // the per-frame hooks its type overrides
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not
   bool destroyed_ = false;        // Destroy was requested
 };
+
+// Makes a component of type T and records which per-frame hooks T overrides. Every component is
+// made here: GameObject::AddComponent<T> and the type registry's factory both call it, and adding
+// a component made any other way is refused.
+template <class T>
+std::unique_ptr<T> CreateComponent() {
+  static_assert(std::is_base_of_v<Component, T>, "CreateComponent<T>: T must derive from engine::Component");
+  auto component = std::make_unique<T>();
+  static_cast<Component&>(*component).frameHooks_ = ComponentHooks::Of<T>();
+  return component;
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <cxxabi.h>
+#include <cassert>
 #include <cstdlib>
 #include <map>
 #include <typeindex>
@@ -41,6 +42,11 @@ GameObject::GameObject(SceneGraph& graph, Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+std::string GameObject::CheckName(std::string_view name) {
+  if (name.find('/') == std::string_view::npos) return {};
+  return "object name '" + std::string(name) + "' contains '/', which separates object paths";
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Error("Layer " + std::to_string(layer) + " is out of range 0..31", this);
@@ -61,6 +67,9 @@ std::string GameObject::Path() const {
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component, std::string_view typeName) {
   Component& c = *component;
+  assert(c.frameHooks_ != Component::kHooksNotRecorded &&
+         "make components with CreateComponent<T>() or AddComponent<T>(): "
+         "they record which per-frame hooks T overrides");
   c.gameObject_ = this;
   c.typeName_ = typeName;
   components_.push_back(std::move(component));

@@ -24,6 +24,9 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   const std::string& Name() const { return name_; }
+  // Why `name` cannot name an object, or empty when it can: object paths join names with '/'
+  // ("HUD/Panel/Next"), so a name may not contain one.
+  static std::string CheckName(std::string_view name);
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
@@ -52,6 +55,7 @@ class GameObject final : public Object {
   // Adds a component. On an active object outside a scene load, Awake and OnEnable run at once.
   template <class T>
   T* AddComponent();
+  // `component` comes from CreateComponent<T>() (the type registry's factory calls it).
   Component& AddComponent(std::unique_ptr<Component> component, std::string_view typeName);
 
   // First component of type T (or derived), absent if none.
@@ -93,7 +97,7 @@ void SetComponentTypeName(const std::type_info& type, std::string_view name);
 template <class T>
 T* GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from engine::Component");
-  return static_cast<T*>(&AddComponent(std::make_unique<T>(), ComponentTypeName(typeid(T))));
+  return static_cast<T*>(&AddComponent(CreateComponent<T>(), ComponentTypeName(typeid(T))));
 }
 
 template <class T>

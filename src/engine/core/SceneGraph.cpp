@@ -2,18 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 namespace {
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::vector<Ref<Component>> ComponentRefs(const GameObject& object) {
   std::vector<Ref<Component>> refs;
   refs.reserve(object.Components().size());
@@ -22,7 +16,8 @@ std::vector<Ref<Component>> ComponentRefs(const GameObject& object) {
 }
 }  // namespace
 
-SceneGraph::SceneGraph(Time& time, World* owner) : time_(time), owner_(owner), routines_(time) {
+SceneGraph::SceneGraph(Time& time, World* owner, InvokeScheduler* invokes)
+    : time_(time), owner_(owner), routines_(time), invokes_(invokes) {
   auto persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
   persistent->persistent_ = true;
   persistent_ = persistent.get();
@@ -174,7 +169,7 @@ void SceneGraph::DestroyNow(Component& component) {
   routines_.StopOwner(&component);
   if (ref && component.awoken_) component.OnDestroy();
   if (!ref) return;
-  Unregister(component);
+  hooks_.Remove(component);
   GameObject& owner = component.GetGameObject();
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
@@ -215,7 +210,7 @@ void SceneGraph::Free(GameObject& root) {
   DetachFromOwner(root);
   for (GameObject* o : subtree) {
     for (const auto& c : o->components_) {
-      Unregister(*c);
+      hooks_.Remove(*c);
       routines_.StopOwner(c.get());
       HandleTable::Release(c->GetHandle());
     }
@@ -263,9 +258,7 @@ void SceneGraph::Reparent(Transform& child, Transform* parent, bool worldPositio
     Log::Error("Cannot parent " + object.Path() + " under its own descendant " + parent->Describe(), &object);
     return;
   }
-  const Vec3 worldPosition = child.Position();
-  const Quat worldRotation = child.Rotation();
-  const Vec3 worldScale = child.LossyScale();
+  const Transform::WorldPose pose = child.CaptureWorldPose();
 
   Scene& target = parent ? parent->owner_.GetScene() : *object.scene_;
   if (&target != object.scene_) {
@@ -278,21 +271,7 @@ void SceneGraph::Reparent(Transform& child, Transform* parent, bool worldPositio
   } else {
     target.roots_.push_back(&object);
   }
-  if (worldPositionStays) {
-    if (parent) {
-      child.localPosition_ = Vec3(parent->WorldToLocal() * Vec4(worldPosition, 1.0f));
-      child.localRotation_ = glm::normalize(Inverse(parent->Rotation()) * worldRotation);
-      const Vec3 ps = parent->LossyScale();
-      child.localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                           ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
-    } else {
-      child.localPosition_ = worldPosition;
-      child.localRotation_ = worldRotation;
-      child.localScale_ = worldScale;
-    }
-  }
-  child.dirty_ = false;
-  child.MarkDirty();
+  child.SettleUnderNewParent(pose, worldPositionStays);
   ApplyActivation(object);
 }
 
@@ -312,7 +291,7 @@ void SceneGraph::Deliver(Component& c) {
   }
   if (c.enabled_ && !c.enableDelivered_) {
     c.enableDelivered_ = true;
-    Register(c);
+    hooks_.Add(c);
     c.OnEnable();
   }
 }
@@ -320,7 +299,7 @@ void SceneGraph::Deliver(Component& c) {
 void SceneGraph::Withdraw(Component& c) {
   if (!c.enableDelivered_) return;
   c.enableDelivered_ = false;
-  Unregister(c);
+  hooks_.Remove(c);
   c.OnDisable();
 }
 
@@ -342,28 +321,27 @@ void SceneGraph::SetObjectActive(GameObject& object, bool active) {
 }
 
 void SceneGraph::ApplyActivation(GameObject& root) {
-  struct Change {
-    Ref<GameObject> object;
-    bool active;
-  };
-  std::vector<Change> changes;
+  std::vector<Ref<GameObject>> changed;
   // Flags first, for the whole subtree, so hooks see a consistent hierarchy.
   auto update = [&](auto& self, GameObject& o, bool parentActive) -> void {
     const bool now = parentActive && o.activeSelf_;
     if (now != o.activeInHierarchy_) {
       o.activeInHierarchy_ = now;
-      changes.push_back({Ref<GameObject>(&o), now});
+      changed.emplace_back(&o);
     }
     for (Transform* child : o.transform_.children_) self(self, child->GetGameObject(), now);
   };
   const Transform* parent = root.transform_.parent_;
   update(update, root, parent ? parent->GetGameObject().activeInHierarchy_ : true);
   if (batch_) return;
-  for (const Change& change : changes) {
-    if (!change.object) continue;
-    for (const Ref<Component>& c : ComponentRefs(*change.object)) {
-      if (!c) continue;
-      if (change.active) {
+  for (const Ref<GameObject>& o : changed) {
+    if (!o) continue;
+    for (const Ref<Component>& c : ComponentRefs(*o)) {
+      if (!c) continue;  // destroyed by an earlier hook, and with it any object it was on
+      // Hooks run so far may have re-parented, re-activated or deactivated this object (their own
+      // nested pass then delivered what they changed): follow its state now, not the state this
+      // walk started from.
+      if (o->activeInHierarchy_) {
         Deliver(*c);
       } else {
         Withdraw(*c);
@@ -373,127 +351,12 @@ void SceneGraph::ApplyActivation(GameObject& root) {
   }
 }
 
-void SceneGraph::Register(Component& c) {
-  static constexpr uint8_t kBits[Component::kListCount] = {Component::kUpdateHook, Component::kLateUpdateHook,
-                                                           Component::kFixedUpdateHook};
-  for (int l = 0; l < Component::kListCount; ++l) {
-    if ((c.unusedHooks_ & kBits[l]) || c.listIndex_[l] >= 0) continue;
-    c.listIndex_[l] = static_cast<int32_t>(lists_[l].size());
-    lists_[l].push_back(&c);
-  }
-  if (!c.started_ && c.startIndex_ < 0) {
-    c.startIndex_ = static_cast<int32_t>(startQueue_.size());
-    startQueue_.push_back(&c);
-  }
-}
-
-void SceneGraph::Unregister(Component& c) {
-  for (int l = 0; l < Component::kListCount; ++l) {
-    if (c.listIndex_[l] < 0) continue;
-    lists_[l][static_cast<size_t>(c.listIndex_[l])] = nullptr;
-    c.listIndex_[l] = -1;
-    listDirty_[l] = true;
-  }
-  if (c.startIndex_ >= 0) {
-    startQueue_[static_cast<size_t>(c.startIndex_)] = nullptr;
-    c.startIndex_ = -1;
-  }
-}
-
-void SceneGraph::CompactList(Component::List l) {
-  auto& list = lists_[l];
-  size_t out = 0;
-  for (Component* c : list) {
-    if (!c) continue;
-    c->listIndex_[l] = static_cast<int32_t>(out);
-    list[out++] = c;
-  }
-  list.resize(out);
-  listDirty_[l] = false;
-}
-
 // --- Frame phases -------------------------------------------------------------------------------
 
-void SceneGraph::RunStarts() {
-  const size_t count = startQueue_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = startQueue_[i];
-    if (!c) continue;
-    startQueue_[i] = nullptr;
-    c->startIndex_ = -1;
-    if (c->enableDelivered_ && !c->started_) {
-      c->started_ = true;
-      c->Start();
-    }
-  }
-  // Components enabled during these Starts wait for the next frame.
-  startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(count));
-  for (size_t i = 0; i < startQueue_.size(); ++i) {
-    if (startQueue_[i]) startQueue_[i]->startIndex_ = static_cast<int32_t>(i);
-  }
-}
-
-void SceneGraph::RunList(Component::List l, void (Component::*hook)(), uint8_t unusedBit) {
-  auto& list = lists_[l];
-  // Components enabled during the pass join the list past `count` and wait for the next pass.
-  const size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (!c || !c->started_) continue;
-    (c->*hook)();
-    // The hook may have removed (or destroyed) this very component: look again before touching it.
-    if (list[i] == c && (c->unusedHooks_ & unusedBit)) {
-      list[i] = nullptr;
-      c->listIndex_[l] = -1;
-      listDirty_[l] = true;
-    }
-  }
-  if (listDirty_[l]) CompactList(l);
-}
-
-void SceneGraph::RunFixedUpdates() {
-  RunList(Component::kFixedUpdateList, &Component::FixedUpdate, Component::kFixedUpdateHook);
-}
-void SceneGraph::RunUpdates() { RunList(Component::kUpdateList, &Component::Update, Component::kUpdateHook); }
-void SceneGraph::RunLateUpdates() {
-  RunList(Component::kLateUpdateList, &Component::LateUpdate, Component::kLateUpdateHook);
-}
-
-// --- Delayed operations -------------------------------------------------------------------------
-
-void SceneGraph::Invoke(Component& component, std::string operation, double delay) {
-  invokes_.push_back({Ref<Component>(&component), std::move(operation), time_.GameTime() + delay});
-}
-
-void SceneGraph::CancelInvoke(const Component& component, std::string_view operation) {
-  std::erase_if(invokes_, [&](const PendingInvoke& p) {
-    return p.target.Get() == &component && (operation.empty() || p.operation == operation);
-  });
-}
-
-bool SceneGraph::IsInvoking(const Component& component, std::string_view operation) const {
-  return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) {
-    return p.target.Get() == &component && (operation.empty() || p.operation == operation);
-  });
-}
-
-void SceneGraph::RunInvokes() {
-  if (invokes_.empty()) return;
-  std::vector<PendingInvoke> due;
-  std::erase_if(invokes_, [&](PendingInvoke& p) {
-    if (!p.target) return true;
-    if (time_.GameTime() < p.due) return false;
-    due.push_back(std::move(p));
-    return true;
-  });
-  for (const PendingInvoke& p : due) {
-    Component* target = p.target.Get();
-    if (!target) continue;
-    if (!callOperation_ || !callOperation_(*target, p.operation)) {
-      Log::Error("Invoke: " + std::string(target->TypeName()) + " has no operation " + p.operation, target);
-    }
-  }
-}
+void SceneGraph::RunStarts() { hooks_.RunStarts(); }
+void SceneGraph::RunFixedUpdates() { hooks_.Run(kFixedUpdateHook); }
+void SceneGraph::RunUpdates() { hooks_.Run(kUpdateHook); }
+void SceneGraph::RunLateUpdates() { hooks_.Run(kLateUpdateHook); }
 
 // --- Batches ------------------------------------------------------------------------------------
 
@@ -519,74 +382,6 @@ void SceneGraph::AbortBatch() {
   for (auto it = batch->objects.rbegin(); it != batch->objects.rend(); ++it) {
     if (GameObject* o = it->Get()) Free(*o);
   }
-}
-
-// --- Searching ----------------------------------------------------------------------------------
-
-void SceneGraph::ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
-  auto walk = [&](auto& self, GameObject& o) -> bool {
-    if (o.destroyed_ || (!includeInactive && !o.activeInHierarchy_)) return true;
-    if (!visit(o)) return false;
-    for (Transform* child : o.transform_.children_) {
-      if (!self(self, child->GetGameObject())) return false;
-    }
-    return true;
-  };
-  std::vector<Scene*> order = LoadedScenes();
-  order.push_back(persistent_);
-  for (Scene* scene : order) {
-    for (GameObject* root : scene->roots_) {
-      if (!walk(walk, *root)) return;
-    }
-  }
-}
-
-GameObject* SceneGraph::FindWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  ForEachObject(
-      [&](GameObject& o) {
-        if (o.CompareTag(tag)) found = &o;
-        return found == nullptr;
-      },
-      false);
-  return found;
-}
-
-std::vector<GameObject*> SceneGraph::FindGameObjectsWithTag(std::string_view tag) const {
-  std::vector<GameObject*> found;
-  ForEachObject(
-      [&](GameObject& o) {
-        if (o.CompareTag(tag)) found.push_back(&o);
-        return true;
-      },
-      false);
-  return found;
-}
-
-GameObject* SceneGraph::Find(std::string_view nameOrPath) const {
-  const size_t slash = nameOrPath.find('/');
-  GameObject* found = nullptr;
-  if (slash == std::string_view::npos) {
-    ForEachObject(
-        [&](GameObject& o) {
-          if (o.Name() == nameOrPath) found = &o;
-          return found == nullptr;
-        },
-        false);
-    return found;
-  }
-  const std::string_view rootName = nameOrPath.substr(0, slash);
-  const std::string_view rest = nameOrPath.substr(slash + 1);
-  ForEachObject(
-      [&](GameObject& o) {
-        if (o.GetTransform().Parent() == nullptr && o.Name() == rootName) {
-          Transform* t = o.GetTransform().Find(rest);
-          if (t && t->GetGameObject().ActiveInHierarchy()) found = &t->GetGameObject();
-        }
-        return found == nullptr;
-      },
-      false);
-  return found;
 }
 
 size_t SceneGraph::ObjectCount() const {

@@ -1,11 +1,12 @@
 #pragma once
 // SceneGraph: every loaded scene, the objects in them, and their lifecycle.
 //
-// It creates and destroys objects, delivers the lifecycle hooks in the engine's order, keeps the
-// per-frame hook lists and runs them for the frame loop, and answers searches. Destroying is
-// deferred to the end of the frame; loading builds objects in a batch whose hooks run only when
-// the whole batch is committed. It also keeps what belongs to its World as a whole: the layer
-// names and the scene-wide single instances.
+// It creates and destroys objects and delivers the lifecycle hooks in the engine's order; the
+// components due a hook each frame are kept in its HookLists, which the frame loop runs through
+// it. Destroying is deferred to the end of the frame; loading builds objects in a batch whose
+// hooks run only when the whole batch is committed. Searches are answered by its SceneSearch.
+// It also keeps what belongs to its World as a whole: the layer names and the scene-wide single
+// instances.
 
 #include <cassert>
 #include <functional>
@@ -17,19 +18,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/InstanceRegistry.h"
 #include "engine/core/Layers.h"
+#include "engine/core/HookLists.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSearch.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
+class InvokeScheduler;
 class World;
 
 class SceneGraph {
  public:
-  // `owner` is the World this graph belongs to; absent for a scratch graph (the content
-  // checker's), whose components must not ask for their World.
-  explicit SceneGraph(Time& time, World* owner = nullptr);
+  // `owner` is the World this graph belongs to and `invokes` runs Component::Invoke; both are
+  // absent for a scratch graph (the content checker's), whose components must not ask for their
+  // World (see InvokeScheduler).
+  explicit SceneGraph(Time& time, World* owner = nullptr, InvokeScheduler* invokes = nullptr);
   // Destroys every scene, running disable and destroy hooks.
   ~SceneGraph();
   SceneGraph(const SceneGraph&) = delete;
@@ -45,6 +50,8 @@ class SceneGraph {
   Layers& LayerNames() { return layers_; }
   const Layers& LayerNames() const { return layers_; }
   InstanceRegistry& Instances() { return instances_; }
+  // May be absent.
+  InvokeScheduler* Invokes() const { return invokes_; }
 
   // --- Scenes -------------------------------------------------------------------------------
   Scene& CreateScene(std::string name);
@@ -56,7 +63,7 @@ class SceneGraph {
   // Loaded scenes in load order; the persistent scene is not among them.
   std::vector<Scene*> LoadedScenes() const;
   // Holds the objects that survive scene loads.
-  Scene& PersistentScene() { return *persistent_; }
+  Scene& PersistentScene() const { return *persistent_; }
   // Destroys the scene's objects at once (disable hooks, then destroy hooks) and drops it.
   void UnloadScene(Scene& scene);
   // Destroys every object of every scene, the persistent one included (hooks run).
@@ -76,17 +83,23 @@ class SceneGraph {
   void DontDestroyOnLoad(GameObject& object);
   void MoveToScene(GameObject& root, Scene& scene);
 
-  // --- Searching (active objects only unless asked; scene order, persistent scene last) -----
+  // --- Searching: what is found, and in which order, is SceneSearch's contract -----------------
   template <class T>
-  T* FindObjectOfType(bool includeInactive = false) const;
+  T* FindObjectOfType(bool includeInactive = false) const {
+    return search_.FindObjectOfType<T>(includeInactive);
+  }
   template <class T>
-  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-  GameObject* FindWithTag(std::string_view tag) const;
-  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
-  // By name ("Player") or path from a root ("HUD/Panel/Next"); active objects only.
-  GameObject* Find(std::string_view nameOrPath) const;
-  // Visits objects, parents before children, in scene order, while `visit` returns true.
-  void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const;
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    return search_.FindObjectsOfType<T>(includeInactive);
+  }
+  GameObject* FindWithTag(std::string_view tag) const { return search_.FindWithTag(tag); }
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const {
+    return search_.FindGameObjectsWithTag(tag);
+  }
+  GameObject* Find(std::string_view nameOrPath) const { return search_.Find(nameOrPath); }
+  void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
+    search_.ForEachObject(visit, includeInactive);
+  }
 
   // --- Loading batches ----------------------------------------------------------------------
   // While a batch is open, objects and components are created without hooks. Commit runs Awake
@@ -96,21 +109,14 @@ class SceneGraph {
   void AbortBatch();
   bool InBatch() const { return batch_ != nullptr; }
 
-  // --- Delayed operations by name ---------------------------------------------------------------
-  // The reflection layer installs how a registered operation is called by name.
-  using OperationCaller = std::function<bool(Component&, std::string_view)>;
-  void SetOperationCaller(OperationCaller caller) { callOperation_ = std::move(caller); }
-  void Invoke(Component& component, std::string operation, double delay);
-  void CancelInvoke(const Component& component, std::string_view operation);  // empty: all
-  bool IsInvoking(const Component& component, std::string_view operation) const;
-
   // --- Frame loop phases (called by the world, in this order) ---------------------------------
   void RunStarts();
   void RunFixedUpdates();
   void RunUpdates();
-  void RunInvokes();
   void RunLateUpdates();
   void FlushDestroyed();
+  // The lists those phases run, for inspection.
+  const HookLists& Hooks() const { return hooks_; }
   // Delivers a hook to every enabled component of `object` (triggers, animator moves).
   template <class F>
   void ForEachEnabledComponent(GameObject& object, F&& call);
@@ -127,70 +133,34 @@ class SceneGraph {
   struct Batch {
     std::vector<Ref<GameObject>> objects;
   };
-  struct PendingInvoke {
-    Ref<Component> target;
-    std::string operation;
-    double due;
-  };
 
   GameObject& Adopt(std::unique_ptr<GameObject> object, Scene& scene);
   void Deliver(Component& component);  // Awake and OnEnable, as due
   void Withdraw(Component& component);  // OnDisable, as due
   void ApplyActivation(GameObject& root);
-  void Register(Component& component);
-  void Unregister(Component& component);
-  void RunList(Component::List list, void (Component::*hook)(), uint8_t unusedBit);
-  void CompactList(Component::List list);
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
   void Free(GameObject& object);  // no hooks: release and delete
   void DetachFromOwner(GameObject& object);
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
-  void MarkSubtreeDestroyed(GameObject& root);
 
   Time& time_;
   World* owner_;
   Scheduler routines_;
   Layers layers_;
   InstanceRegistry instances_;
+  InvokeScheduler* invokes_;
+  HookLists hooks_;
+  SceneSearch search_{*this};
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* persistent_ = nullptr;
   Scene* active_ = nullptr;
   int nextSceneId_ = 1;
 
-  std::vector<Component*> lists_[Component::kListCount];
-  bool listDirty_[Component::kListCount] = {};
-  std::vector<Component*> startQueue_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::unique_ptr<Batch> batch_;
-  std::vector<PendingInvoke> invokes_;
-  OperationCaller callOperation_;
 };
-
-template <class T>
-T* SceneGraph::FindObjectOfType(bool includeInactive) const {
-  T* found = nullptr;
-  ForEachObject(
-      [&](GameObject& o) {
-        found = o.GetComponent<T>();
-        return found == nullptr;
-      },
-      includeInactive);
-  return found;
-}
-
-template <class T>
-std::vector<T*> SceneGraph::FindObjectsOfType(bool includeInactive) const {
-  std::vector<T*> found;
-  ForEachObject(
-      [&](GameObject& o) {
-        o.GetComponents<T>(found);
-        return true;
-      },
-      includeInactive);
-  return found;
-}
 
 template <class F>
 void SceneGraph::ForEachEnabledComponent(GameObject& object, F&& call) {

@@ -126,6 +126,24 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   owner_.Graph().Reparent(*this, parent, worldPositionStays);
 }
 
+void Transform::SettleUnderNewParent(const WorldPose& before, bool keepWorldPose) {
+  if (keepWorldPose && parent_) {
+    localPosition_ = Vec3(parent_->WorldToLocal() * Vec4(before.position, 1.0f));
+    localRotation_ = glm::normalize(Inverse(parent_->Rotation()) * before.rotation);
+    // A zero parent scale cannot be undone: that axis keeps the world value.
+    const Vec3 ps = parent_->LossyScale();
+    localScale_ = {ps.x != 0 ? before.scale.x / ps.x : before.scale.x,
+                   ps.y != 0 ? before.scale.y / ps.y : before.scale.y,
+                   ps.z != 0 ? before.scale.z / ps.z : before.scale.z};
+  } else if (keepWorldPose) {
+    localPosition_ = before.position;
+    localRotation_ = before.rotation;
+    localScale_ = before.scale;
+  }
+  dirty_ = false;  // force the walk: the subtree now hangs from another parent
+  MarkDirty();
+}
+
 int Transform::SiblingIndex() const {
   if (parent_) {
     auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);

@@ -85,6 +85,18 @@ class Transform final : public Object {
 
  private:
   friend class SceneGraph;
+  // Re-parenting is the graph's (it also moves scenes and activation); the pose is kept here:
+  // the graph captures the world pose, relinks, then lets the transform settle under the new
+  // parent, before any hook sees it.
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  WorldPose CaptureWorldPose() const { return {Position(), Rotation(), LossyScale()}; }
+  // Keeps `before` as the world pose when `keepWorldPose`, else the local pose; either way the
+  // cached world pose of the subtree is re-derived.
+  void SettleUnderNewParent(const WorldPose& before, bool keepWorldPose);
   void MarkDirty();
   void UpdateWorld() const;
 

@@ -446,7 +446,7 @@ bool TypeRegistry::Add(std::string_view name, void (*reflect)(TypeBuilder<T>&)) 
   TypeInfo& info = Insert(name, typeid(T));
   if constexpr (std::is_base_of_v<Component, T>) {
     static_assert(std::is_default_constructible_v<T>, "components are created from scene data: give T a default constructor");
-    info.create_ = [] { return std::unique_ptr<Component>(new T()); };
+    info.create_ = []() -> std::unique_ptr<Component> { return CreateComponent<T>(); };
     SetComponentTypeName(typeid(T), info.Name());
   }
   info.targetOn_ = &ReferenceObjectOn<T>;

@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/random/Random.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/runtime/InvokeQueue.h"
 #include "engine/runtime/WorldOptions.h"
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/SceneLoader.h"
@@ -22,7 +22,8 @@ World::World() : World(WorldOptions()) {}
 
 World::World(WorldOptions options)
     : time_(std::make_unique<Time>()),
-      graph_(std::make_unique<SceneGraph>(*time_, this)),
+      invokes_(std::make_unique<InvokeQueue>(*time_)),
+      graph_(std::make_unique<SceneGraph>(*time_, this, invokes_.get())),
       assets_(std::make_unique<AssetStore>(options.contentRoot)),
       loader_(std::make_unique<SceneLoader>(*graph_, *assets_)),
       scenes_(std::make_unique<SceneManager>(*graph_, *assets_, *loader_)),
@@ -32,11 +33,6 @@ World::World(WorldOptions options)
       system_(options.system ? std::move(options.system) : std::make_unique<SystemServices>()),
       ads_(std::make_unique<AdService>()) {
   Log::SetClock(this, [this] { return time_->GameTime(); });
-  graph_->SetOperationCaller([](Component& component, std::string_view operation) {
-    const TypeRegistry& registry = TypeRegistry::Instance();
-    const TypeInfo* type = registry.Of(component);
-    return type && registry.CallOperation(component, *type, operation);
-  });
 }
 
 World::~World() {
@@ -68,7 +64,7 @@ void World::Frame(float unscaledDeltaTime) {
   RunPhysics();
   input_->BeginFrame(time_->FrameCount(), time_->GameTime());
   graph_->RunUpdates();
-  graph_->RunInvokes();
+  invokes_->Run();
   graph_->Routines().Resume();
   for (const auto& s : systems_) s->Animate(time_->DeltaTime());
   graph_->RunLateUpdates();

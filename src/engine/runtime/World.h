@@ -27,6 +27,7 @@ namespace engine {
 class AdService;
 class AssetStore;
 class DataDirectory;
+class InvokeQueue;
 class Input;
 class PreferenceStore;
 class Random;
@@ -87,6 +88,7 @@ class World {
 
   // Declared in construction order: each may use those above it.
   std::unique_ptr<Time> time_;
+  std::unique_ptr<InvokeQueue> invokes_;  // before the graph, whose components reach it until they are destroyed
   std::unique_ptr<SceneGraph> graph_;
   std::unique_ptr<AssetStore> assets_;
   std::unique_ptr<SceneLoader> loader_;

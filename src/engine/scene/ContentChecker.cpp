@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/core/Text.h"
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/GameSettings.h"
 #include "engine/scene/SceneLoader.h"
@@ -45,10 +46,8 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
   try {
     const GameSettings settings = GameSettings::Read(assets);
     settings.Apply(graph.LayerNames());
-    const bool known = std::any_of(sceneNames.begin(), sceneNames.end(), [&](const std::string& n) {
-      return std::equal(n.begin(), n.end(), settings.firstScene.begin(), settings.firstScene.end(),
-                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
-    });
+    const bool known = std::any_of(sceneNames.begin(), sceneNames.end(),
+                                   [&](const std::string& n) { return EqualsIgnoreCase(n, settings.firstScene); });
     if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene: " + SceneManager::UnknownSceneMessage(settings.firstScene)}});
   } catch (const ContentError& e) {
     Collect(report, contentRoot, e.Diagnostics());

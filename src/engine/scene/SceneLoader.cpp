@@ -132,8 +132,8 @@ GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, Pat
     Error(name ? *name : node, "an object needs a name");
     return nullptr;
   }
-  if (name->Scalar().find('/') != std::string::npos) {
-    Error(*name, "object name '" + name->Scalar() + "' contains '/', which separates object paths");
+  if (std::string problem = GameObject::CheckName(name->Scalar()); !problem.empty()) {
+    Error(*name, problem);
     return nullptr;
   }
   GameObject& object = parent ? graph_.CreateObject(name->Scalar(), parent) : graph_.CreateObject(name->Scalar(), scene_);
@@ -171,8 +171,9 @@ GameObject* Session::BuildPrefab(const ContentNode& where, std::string_view path
 void Session::ApplyObjectKeys(GameObject& object, const ContentNode& node, const PathBase& base, int depth) {
   where_ = Where{&object, base, {}};
   if (const ContentNode* name = node.Find("name")) {
-    if (name->IsScalar() && name->Scalar().find('/') != std::string::npos) {
-      Error(*name, "object name '" + name->Scalar() + "' contains '/', which separates object paths");
+    const std::string problem = name->IsScalar() ? GameObject::CheckName(name->Scalar()) : std::string();
+    if (!problem.empty()) {
+      Error(*name, problem);
     } else if (name->IsScalar() && !name->Scalar().empty()) {
       object.SetName(name->Scalar());
     }

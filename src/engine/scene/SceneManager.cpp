@@ -1,22 +1,15 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/core/Text.h"
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
-namespace {
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-}  // namespace
 
 SceneManager::SceneManager(SceneGraph& graph, AssetStore& assets, SceneLoader& loader)
     : graph_(graph), assets_(assets), loader_(loader) {
@@ -28,7 +21,7 @@ void SceneManager::Rescan() const {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(assets_.ScenesDirectory(), ec)) {
     if (entry.is_regular_file() && entry.path().extension() == ".yaml") {
-      files_[Lower(entry.path().stem().string())] = entry.path();
+      files_[ToLower(entry.path().stem().string())] = entry.path();
     }
   }
 }
@@ -42,10 +35,10 @@ std::vector<std::string> SceneManager::SceneNames() const {
 }
 
 std::string SceneManager::CanonicalName(std::string_view name) const {
-  auto it = files_.find(Lower(name));
+  auto it = files_.find(ToLower(name));
   if (it == files_.end()) {
     Rescan();  // a scene file may have been added since
-    it = files_.find(Lower(name));
+    it = files_.find(ToLower(name));
   }
   return it == files_.end() ? std::string() : it->second.stem().string();
 }
@@ -81,7 +74,7 @@ AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode
 Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
   const std::string canonical = CanonicalName(name);
   if (canonical.empty()) throw ContentError({{"content", 0, UnknownSceneMessage(name)}});
-  const ContentNode& content = Parsed(files_.at(Lower(name)));
+  const ContentNode& content = Parsed(files_.at(ToLower(name)));
 
   Scene& scene = graph_.CreateScene(canonical);
   graph_.BeginBatch();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
 #include "engine/prefs/PreferenceStore.h"
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"
@@ -164,6 +168,117 @@ TEST_F(LifecycleTest, ObjectsSurvivingSceneLoadsKeepRunning) {
   Frames(1);
   EXPECT_EQ(Recorder::Calls(), (Calls{"A1.Update", "A2.Update"}));
 }
+
+// --- Hooks that change the hierarchy while an activation walks it ------------------------------
+
+constexpr std::string_view kPlatformScene = R"(
+objects:
+  - name: Platform
+    components: [Recorder: {}]
+    children:
+      - name: Player
+        components: [Recorder: {}]
+        children:
+          - name: Hand
+            components: [Recorder: {}]
+      - name: Rail
+        components: [Recorder: {}]
+  - name: Crate
+    components: [Recorder: {}]
+  - name: Shelf
+    active: false
+)";
+
+using FindObject = std::function<engine::GameObject&(std::string_view name)>;
+
+struct MidWalkCase {
+  const char* name;
+  bool switchOn;      // the walk: Platform switched on (after being off), or switched off
+  const char* owner;  // the object whose hook changes the hierarchy mid-walk
+  const char* hook;
+  std::function<void(const FindObject&)> change;
+  std::vector<std::string> activeAfter;
+};
+
+void PrintTo(const MidWalkCase& c, std::ostream* out) { *out << c.name; }
+
+class MidWalkTest : public LifecycleTest, public ::testing::WithParamInterface<MidWalkCase> {
+ protected:
+  engine::GameObject& Named(std::string_view name) {
+    engine::GameObject* found = nullptr;
+    Graph().ForEachObject(
+        [&](engine::GameObject& o) {
+          if (o.Name() == name) found = &o;
+          return found == nullptr;
+        },
+        true);
+    if (!found) throw std::runtime_error("no object named " + std::string(name));
+    return *found;
+  }
+};
+
+// Whatever a hook did to the hierarchy, every component ends up enabled exactly when its object is
+// now active in the hierarchy, and only those get Update in the next frame.
+TEST_P(MidWalkTest, ComponentsFollowTheStateTheirObjectIsLeftIn) {
+  const MidWalkCase& c = GetParam();
+  LoadScene("Platform", kPlatformScene);
+  Frames(1);
+  if (c.switchOn) Named("Platform").SetActive(false);
+  Recorder& owner = *Named(c.owner).GetComponent<Recorder>();
+  owner.actOn = c.hook;
+  owner.action = [&](Recorder&) { c.change([this](std::string_view n) -> engine::GameObject& { return Named(n); }); };
+  Named("Platform").SetActive(c.switchOn);
+  owner.action = nullptr;
+
+  std::vector<std::string> enabled;
+  for (Recorder* r : Graph().FindObjectsOfType<Recorder>(true)) {
+    const std::string& name = r->GetGameObject().Name();
+    EXPECT_EQ(r->IsActiveAndEnabled(), r->GetGameObject().ActiveInHierarchy()) << name;
+    if (r->IsActiveAndEnabled()) enabled.push_back(name);
+  }
+  std::vector<std::string> expected = c.activeAfter;
+  std::sort(expected.begin(), expected.end());
+  std::sort(enabled.begin(), enabled.end());
+  EXPECT_EQ(enabled, expected);
+
+  Recorder::Calls().clear();
+  Frames(1);
+  std::vector<std::string> updated;
+  for (const std::string& call : Recorder::Calls()) {
+    if (call.ends_with(".Update")) updated.push_back(call.substr(0, call.size() - 7));
+  }
+  std::sort(updated.begin(), updated.end());
+  EXPECT_EQ(updated, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, MidWalkTest,
+    ::testing::Values(
+        // The platform's OnDisable drops the player off: the player was never really disabled.
+        MidWalkCase{"DetachDuringDisable", false, "Platform", "OnDisable",
+                    [](const FindObject& find) { find("Player").GetTransform().SetParent(nullptr); },
+                    {"Player", "Hand", "Crate"}},
+        MidWalkCase{"SiblingDetachedDuringDisable", false, "Player", "OnDisable",
+                    [](const FindObject& find) { find("Rail").GetTransform().SetParent(nullptr); },
+                    {"Rail", "Crate"}},
+        // Switched back on by a hook of its own subtree before the walk reached the rest of it.
+        MidWalkCase{"ReactivatedDuringDisable", false, "Player", "OnDisable",
+                    [](const FindObject& find) { find("Platform").SetActive(true); },
+                    {"Platform", "Player", "Hand", "Rail", "Crate"}},
+        MidWalkCase{"AdoptedDuringDisable", false, "Platform", "OnDisable",
+                    [](const FindObject& find) {
+                      find("Crate").GetTransform().SetParent(&find("Platform").GetTransform());
+                    },
+                    {}},
+        MidWalkCase{"MovedUnderInactiveDuringEnable", true, "Platform", "OnEnable",
+                    [](const FindObject& find) {
+                      find("Player").GetTransform().SetParent(&find("Shelf").GetTransform());
+                    },
+                    {"Platform", "Rail", "Crate"}},
+        MidWalkCase{"SiblingDeactivatedDuringEnable", true, "Player", "OnEnable",
+                    [](const FindObject& find) { find("Rail").SetActive(false); },
+                    {"Platform", "Player", "Hand", "Crate"}}),
+    [](const ::testing::TestParamInfo<MidWalkCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

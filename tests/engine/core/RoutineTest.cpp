@@ -135,4 +135,35 @@ TEST_F(RoutineTest, InvokeCallsAnOperationByNameAfterItsDelay) {
   EXPECT_EQ(std::count(Recorder::Calls().begin(), Recorder::Calls().end(), "R.Ping"), 1);
 }
 
+TEST_F(RoutineTest, CancelInvokeDropsTheNamedOperationOrEveryOne) {
+  using testing_support::Recorder;
+  auto& recorder = *Graph().CreateObject("R").AddComponent<Recorder>();
+  Recorder::Calls().clear();
+  recorder.Invoke("Ping", 0.1f);
+  recorder.Invoke("Ping", 0.2f);
+  recorder.CancelInvoke("Other");
+  EXPECT_TRUE(recorder.IsInvoking("Ping"));
+  recorder.CancelInvoke("Ping");
+  EXPECT_FALSE(recorder.IsInvoking(""));
+  recorder.Invoke("Ping", 0.1f);
+  recorder.Invoke("Other", 0.1f);
+  recorder.CancelInvoke();
+  EXPECT_FALSE(recorder.IsInvoking(""));
+  Frames(30);
+  EXPECT_EQ(std::count(Recorder::Calls().begin(), Recorder::Calls().end(), "R.Ping"), 0);
+  EXPECT_TRUE(log_.Entries().empty());
+}
+
+// Calling by name needs the world's registry-backed queue; a bare graph has none and says so.
+TEST(InvokeOutsideAWorld, IsRefusedWithAnError) {
+  engine::LogCapture log;
+  engine::Time time;
+  engine::SceneGraph graph(time);
+  auto& recorder = *graph.CreateObject("R").AddComponent<testing_support::Recorder>();
+  recorder.Invoke("Ping", 0.0f);
+  EXPECT_TRUE(log.Contains("Invoke Ping: this scene graph belongs to no world, so nothing runs delayed calls",
+                           engine::LogLevel::Error));
+  EXPECT_FALSE(recorder.IsInvoking("Ping"));
+}
+
 }  // namespace

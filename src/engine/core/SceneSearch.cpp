@@ -1,0 +1,74 @@
+#include "engine/core/SceneSearch.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneGraph.h"
+
+namespace engine {
+
+void SceneSearch::ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
+  auto walk = [&](auto& self, GameObject& o) -> bool {
+    if (o.IsDestroyed() || (!includeInactive && !o.ActiveInHierarchy())) return true;
+    if (!visit(o)) return false;
+    for (Transform* child : o.GetTransform().Children()) {
+      if (!self(self, child->GetGameObject())) return false;
+    }
+    return true;
+  };
+  std::vector<Scene*> order = graph_.LoadedScenes();
+  order.push_back(&graph_.PersistentScene());
+  for (Scene* scene : order) {
+    for (GameObject* root : scene->Roots()) {
+      if (!walk(walk, *root)) return;
+    }
+  }
+}
+
+GameObject* SceneSearch::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  ForEachObject(
+      [&](GameObject& o) {
+        if (o.CompareTag(tag)) found = &o;
+        return found == nullptr;
+      },
+      false);
+  return found;
+}
+
+std::vector<GameObject*> SceneSearch::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  ForEachObject(
+      [&](GameObject& o) {
+        if (o.CompareTag(tag)) found.push_back(&o);
+        return true;
+      },
+      false);
+  return found;
+}
+
+GameObject* SceneSearch::Find(std::string_view nameOrPath) const {
+  const size_t slash = nameOrPath.find('/');
+  GameObject* found = nullptr;
+  if (slash == std::string_view::npos) {
+    ForEachObject(
+        [&](GameObject& o) {
+          if (o.Name() == nameOrPath) found = &o;
+          return found == nullptr;
+        },
+        false);
+    return found;
+  }
+  const std::string_view rootName = nameOrPath.substr(0, slash);
+  const std::string_view rest = nameOrPath.substr(slash + 1);
+  ForEachObject(
+      [&](GameObject& o) {
+        if (o.GetTransform().Parent() == nullptr && o.Name() == rootName) {
+          Transform* t = o.GetTransform().Find(rest);
+          if (t && t->GetGameObject().ActiveInHierarchy()) found = &t->GetGameObject();
+        }
+        return found == nullptr;
+      },
+      false);
+  return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// SceneSearch: finding objects across the loaded scenes, by component type, tag, name or path,
+// and visiting them in scene order.
+//
+// Scene order is the loaded scenes in load order, then the persistent scene; within a scene, its
+// roots in order and parents before children. Searches see active objects only unless asked, and
+// never an object whose destroy is pending. Reached through SceneGraph, which owns one.
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class SceneGraph;
+
+class SceneSearch {
+ public:
+  explicit SceneSearch(const SceneGraph& graph) : graph_(graph) {}
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // By name ("Player") or path from a root ("HUD/Panel/Next"); active objects only.
+  GameObject* Find(std::string_view nameOrPath) const;
+  // Visits objects in scene order while `visit` returns true. An inactive object's subtree is
+  // skipped unless `includeInactive`.
+  void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const;
+
+ private:
+  const SceneGraph& graph_;
+};
+
+template <class T>
+T* SceneSearch::FindObjectOfType(bool includeInactive) const {
+  T* found = nullptr;
+  ForEachObject(
+      [&](GameObject& o) {
+        found = o.GetComponent<T>();
+        return found == nullptr;
+      },
+      includeInactive);
+  return found;
+}
+
+template <class T>
+std::vector<T*> SceneSearch::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> found;
+  ForEachObject(
+      [&](GameObject& o) {
+        o.GetComponents<T>(found);
+        return true;
+      },
+      includeInactive);
+  return found;
+}
+
+}  // namespace engine
