@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine {
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/TypeRegistry.h"
+
 namespace engine {
 
 EventList& EventList::operator=(const EventList& other) {

@@ -19,9 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/Argument.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
+
+class ContentNode;
+class LoadContext;
 
 struct PersistentCall {
   Ref<Object> target;        // the GameObject, Transform or component the operation runs on
@@ -111,6 +115,7 @@ void EventList::RemoveListener(T* target, void (T::*method)()) {
 template <>
 struct FieldCodec<EventList> {
   static std::string TypeName() { return "event list"; }
+  // Calls whose target has been destroyed are left out, as Invoke skips them.
   static void Read(const ContentNode& n, EventList& out, LoadContext& ctx);
   static ContentNode Write(const EventList& v);
 };

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/AssetStore.h"
 

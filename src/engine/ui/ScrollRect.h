@@ -14,7 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 #include "engine/ui/ListenerList.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"

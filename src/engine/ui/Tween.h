@@ -27,7 +27,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/EventList.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 #include "engine/ui/Ease.h"
 #include "engine/ui/ListenerList.h"
 #include "engine/ui/TweenValue.h"

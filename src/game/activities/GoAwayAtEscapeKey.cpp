@@ -1,6 +1,7 @@
 #include "game/activities/GoAwayAtEscapeKey.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 
 namespace game {

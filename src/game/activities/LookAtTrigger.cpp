@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/Reflection.h"
 #include "game/activities/TagFilter.h"
 #include "game/hub/ASMethods.h"
 #include "engine/runtime/World.h"

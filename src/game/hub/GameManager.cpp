@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/reflect/Reflection.h"
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ASMethods.h"
 #include "engine/core/Log.h"

@@ -17,7 +17,7 @@
 #include "game/hub/ManagerInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace game {
 

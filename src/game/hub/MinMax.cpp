@@ -1,5 +1,6 @@
 #include "game/hub/MinMax.h"
 
+#include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 
 namespace game {

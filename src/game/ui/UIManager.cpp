@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/Reflection.h"
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ScreenViewSender.h"
 #include "engine/runtime/World.h"

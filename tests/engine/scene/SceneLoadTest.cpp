@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentNode.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/reflect/Reflection.h"
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/reflect/Reflection.h"
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/IUpdateOptimizer.h"
