@@ -1,5 +1,7 @@
 #include "engine/reflect/EventList.h"
 
+#include <optional>
+
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -151,6 +153,27 @@ bool ReadArgument(const ContentNode* arg, const ContentNode& call, const OpInfo&
   return false;
 }
 
+// The argument as Read takes it back for the same overload; absent for an object argument that
+// has been destroyed, which content cannot name.
+std::optional<ContentNode> WriteArgument(const Argument& arg) {
+  switch (arg.kind) {
+    case ArgKind::Bool: return FieldCodec<bool>::Write(arg.boolValue);
+    case ArgKind::Int: return FieldCodec<int>::Write(arg.intValue);
+    case ArgKind::Float: {
+      // "2" would select an int overload of the same name: a float argument always shows a point.
+      ContentNode number = detail::Number(arg.floatValue);
+      if (number.AsInt()) return detail::Scalar(number.Scalar() + ".0");
+      return number;
+    }
+    case ArgKind::String: return FieldCodec<std::string>::Write(arg.stringValue);
+    case ArgKind::Object:
+      if (Object* object = arg.objectValue.Get()) return detail::WritePath(object);
+      return std::nullopt;
+    case ArgKind::None: break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadContext& ctx) {
@@ -211,10 +234,16 @@ void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadConte
 ContentNode FieldCodec<EventList>::Write(const EventList& v) {
   ContentNode list = ContentNode::MakeSequence({});
   for (const PersistentCall& call : v.PersistentCalls()) {
-    ContentNode item = ContentNode::MakeMap({});
     Object* target = call.target.Get();
-    item.Set("target", target ? ContentNode::MakeScalar(target->Describe(), true, {}) : ContentNode());
-    item.Set("call", ContentNode::MakeScalar(call.type->Name() + "." + call.op->name, false, {}));
+    if (!target) continue;
+    ContentNode item = ContentNode::MakeMap({});
+    item.Set("target", detail::WritePath(target));
+    item.Set("call", detail::Scalar(call.type->Name() + "." + call.op->name));
+    if (call.op->arg != ArgKind::None) {
+      std::optional<ContentNode> arg = WriteArgument(call.argument);
+      if (!arg) continue;
+      item.Set("arg", std::move(*arg));
+    }
     list.Append(std::move(item));
   }
   return list;

@@ -79,7 +79,8 @@ template <>
 struct FieldCodec<EventList> {
   static std::string TypeName() { return "event list"; }
   static void Read(const ContentNode& n, EventList& out, LoadContext& ctx);
-  // Calls whose target has been destroyed are left out, as Invoke skips them.
+  // Calls whose target (or object argument) has been destroyed are left out: Invoke skips the
+  // first and content cannot name the second.
   static ContentNode Write(const EventList& v);
 };
 

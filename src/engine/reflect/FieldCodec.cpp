@@ -14,6 +14,15 @@ ContentNode ShortestNumber(F value) {
   return Scalar(std::string(text, result.ptr));
 }
 
+// To a thousandth of a degree, in [0, 360), never "-0".
+float RoundDegrees(float degrees) {
+  double d = std::round(static_cast<double>(degrees) * 1000.0) / 1000.0;
+  d = std::fmod(d, 360.0);
+  if (d < 0.0) d += 360.0;
+  if (d >= 360.0 || d == 0.0) d = 0.0;
+  return static_cast<float>(d);
+}
+
 }  // namespace
 
 void ReportType(const ContentNode& node, LoadContext& ctx, std::string_view expected) {
@@ -55,14 +64,16 @@ ContentNode WriteFloats(const float* values, int count) {
 }
 
 ContentNode WriteRotation(const Quat& rotation) {
-  const Vec3 euler = EulerAngles(rotation);
-  float degrees[3];
-  for (int i = 0; i < 3; ++i) {
-    double d = std::round(static_cast<double>(euler[i]) * 1000.0) / 1000.0;
-    if (d >= 360.0) d -= 360.0;
-    degrees[i] = d == 0.0 ? 0.0f : static_cast<float>(d);  // no "-0"
+  Vec3 e = EulerAngles(rotation);
+  for (int i = 0; i < 3; ++i) e[i] = RoundDegrees(e[i]);
+  if (e.x == 90.0f || e.x == 270.0f) {
+    // Gimbal lock: y and z turn about the same axis, and float noise decides how the extraction
+    // shares the turn between them. All of it goes to y, so the text does not depend on noise.
+    const Quat yaw = rotation * Inverse(AngleAxis(e.x, kVecRight));
+    e.y = RoundDegrees(2.0f * glm::degrees(std::atan2(yaw.y, yaw.w)));
+    e.z = 0.0f;
   }
-  return WriteFloats(degrees, 3);
+  return WriteFloats(&e.x, 3);
 }
 
 ContentNode WritePath(Object* target) {
