@@ -19,6 +19,10 @@ const std::vector<BadContentCase>& BadSceneCases() {
        "objects:\n  - name: A\n    components:\n      - Button:\n          onClick:\n"
        "            - {target: A, call: GameObject.SetActive, arg: \"7\"}\n",
        ":6: A: Button.onClick[0]: argument of operation 'SetActive' must be bool, found '7'"},
+      {"NumberArgumentOfWrongType",
+       "objects:\n  - name: A\n    components:\n      - Button:\n          onClick:\n"
+       "            - {target: A, call: Slider.SetValue, arg: \"7\"}\n",
+       ":6: A: Button.onClick[0]: argument of operation 'SetValue' must be float, found '7'"},
       {"MissingArgument",
        "objects:\n  - name: A\n    components:\n      - Button:\n          onClick:\n            - {target: A, call: GameObject.SetActive}\n",
        ":6: A: Button.onClick[0]: operation 'SetActive' needs an argument of type bool"},
