@@ -9,6 +9,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/reflect/EventList.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
 #include "engine/scene/SceneManager.h"

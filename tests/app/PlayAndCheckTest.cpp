@@ -5,6 +5,7 @@
 
 #include "app/CheckCommand.h"
 #include "app/PlayCommand.h"
+#include "support/BadContentCases.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -63,24 +64,25 @@ TEST(CheckCommand, ShippedContentIsClean) {
 
 TEST(CheckCommand, ReportsEveryProblemInEveryFileAsFileLineMessage) {
   TempDir content;
+  // Every bad scene the loader rejects, each in a file of its own, reported as the loader does.
+  const auto& scenes = testing_support::BadSceneCases();
+  for (const auto& c : scenes) WriteFile(content.Path() / "scenes" / (std::string(c.name) + ".yaml"), c.yaml);
   WriteFile(content.Path() / "game.yaml", "firstScene: Missing\n");
-  WriteFile(content.Path() / "scenes/One.yaml", "objects:\n  - name: A\n    components: [Nope: {}]\n");
-  WriteFile(content.Path() / "scenes/Two.yaml", "objects:\n  - name: B\n    layer: Nowhere\n");
   WriteFile(content.Path() / "assets/prefabs/Door.yaml", "name: Door\ncomponents:\n  - Blinker: {Bad: 1}\n");
   WriteFile(content.Path() / "assets/sprites/Broken.yaml", "name: [\n");
   int code = -1;
   const std::string report = Captured([&](std::FILE* out) { return app::Check(content.Path(), out); }, code);
   EXPECT_EQ(code, 1);
   const std::string root = content.Path().generic_string();
-  for (const std::string& expected : std::vector<std::string>{
-           root + "/game.yaml:1: firstScene: no scene named 'Missing' in scenes/",
-           root + "/scenes/One.yaml:3: A: unknown component type 'Nope'",
-           root + "/scenes/Two.yaml:3: B: unknown layer 'Nowhere'",
-           root + "/assets/prefabs/Door.yaml:3: Door: Blinker: unknown field 'Bad'",
-           root + "/assets/sprites/Broken.yaml:",
-           "5 problems in 2 scenes and 2 assets",
-       }) {
-    EXPECT_NE(report.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << report;
+  std::vector<std::string> expected{
+      root + "/game.yaml:1: firstScene: no scene named 'Missing' in scenes/",
+      root + "/assets/prefabs/Door.yaml:3: Door: Blinker: unknown field 'Bad'",
+      root + "/assets/sprites/Broken.yaml:",
+      std::to_string(scenes.size() + 3) + " problems in " + std::to_string(scenes.size()) + " scenes and 2 assets",
+  };
+  for (const auto& c : scenes) expected.push_back(root + "/scenes/" + c.name + ".yaml" + c.expected);
+  for (const std::string& e : expected) {
+    EXPECT_NE(report.find(e), std::string::npos) << "missing: " << e << "\nin:\n" << report;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "support/Recorder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Reflection.h"
 
 namespace testing_support {
 

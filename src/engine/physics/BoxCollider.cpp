@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/Reflection.h"
 
 namespace engine {
 

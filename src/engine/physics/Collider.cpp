@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Reflection.h"
 
 namespace engine {
 namespace {

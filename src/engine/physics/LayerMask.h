@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Reflection.h"
 
 namespace engine {
 

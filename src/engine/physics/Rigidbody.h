@@ -22,7 +22,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
 

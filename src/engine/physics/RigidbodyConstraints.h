@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/Reflection.h"
 
 namespace engine {
 

@@ -1,73 +1,38 @@
 #include "engine/reflect/EventList.h"
 
-#include <algorithm>
+#include <optional>
+
+#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
 EventList& EventList::operator=(const EventList& other) {
   if (this != &other) {
     calls_ = other.calls_;
-    listeners_.clear();
+    listeners_.Clear();
   }
   return *this;
 }
 
 void EventList::Invoke() {
-  // Counts taken up front: what is added during this pass waits for the next one. Entries are
-  // read by index because a call may add to (and reallocate) these vectors.
+  // One pass over both parts: a persistent call that changes the listeners changes the next pass.
+  ListenerList<>::PassScope pass(listeners_);
+  // Read by index with the count taken up front: a call may add persistent calls (and reallocate
+  // them), which wait for the next Invoke.
   const size_t callCount = calls_.size();
-  const size_t listenerCount = listeners_.size();
-  ++invoking_;
   for (size_t i = 0; i < callCount && i < calls_.size(); ++i) {
     const PersistentCall& call = calls_[i];
     if (Object* target = call.target.Get()) call.op->call(target, call.argument);
   }
-  for (size_t i = 0; i < listenerCount && i < listeners_.size(); ++i) {
-    if (listeners_[i].removed) continue;
-    if (listeners_[i].owner.generation != 0 && !HandleTable::Alive(listeners_[i].owner)) continue;
-    // Copy: the listener may remove itself, and a later add may reallocate the vector.
-    auto call = listeners_[i].call;
-    call();
-  }
-  if (--invoking_ == 0 && needsCompact_) Compact();
+  listeners_.Invoke();
 }
 
-ListenerId EventList::AddListener(std::function<void()> listener) {
-  Listener l;
-  l.id = nextId_++;
-  l.call = std::move(listener);
-  listeners_.push_back(std::move(l));
-  return ListenerId{listeners_.back().id};
-}
+ListenerId EventList::AddListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
 
-void EventList::RemoveListener(ListenerId id) {
-  RemoveLastWhere([&](const Listener& l) { return l.id == id.value; });
-}
+void EventList::RemoveListener(ListenerId id) { listeners_.Remove(id); }
 
-void EventList::RemoveAllListeners() {
-  for (Listener& l : listeners_) l.removed = true;
-  needsCompact_ = !listeners_.empty();
-  if (invoking_ == 0 && needsCompact_) Compact();
-}
-
-void EventList::RemoveLastWhere(const std::function<bool(const Listener&)>& matches) {
-  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
-    if (it->removed || !matches(*it)) continue;
-    it->removed = true;
-    needsCompact_ = true;
-    break;
-  }
-  if (invoking_ == 0 && needsCompact_) Compact();
-}
-
-void EventList::Compact() {
-  std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
-  needsCompact_ = false;
-}
-
-size_t EventList::ListenerCount() const {
-  return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return !l.removed; }));
-}
+void EventList::RemoveAllListeners() { listeners_.Clear(); }
 
 }  // namespace engine
 
@@ -188,6 +153,27 @@ bool ReadArgument(const ContentNode* arg, const ContentNode& call, const OpInfo&
   return false;
 }
 
+// The argument as Read takes it back for the same overload; absent for an object argument that
+// has been destroyed, which content cannot name.
+std::optional<ContentNode> WriteArgument(const Argument& arg) {
+  switch (arg.kind) {
+    case ArgKind::Bool: return FieldCodec<bool>::Write(arg.boolValue);
+    case ArgKind::Int: return FieldCodec<int>::Write(arg.intValue);
+    case ArgKind::Float: {
+      // "2" would select an int overload of the same name: a float argument always shows a point.
+      ContentNode number = detail::Number(arg.floatValue);
+      if (number.AsInt()) return detail::Scalar(number.Scalar() + ".0");
+      return number;
+    }
+    case ArgKind::String: return FieldCodec<std::string>::Write(arg.stringValue);
+    case ArgKind::Object:
+      if (Object* object = arg.objectValue.Get()) return detail::WritePath(object);
+      return std::nullopt;
+    case ArgKind::None: break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadContext& ctx) {
@@ -248,10 +234,16 @@ void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadConte
 ContentNode FieldCodec<EventList>::Write(const EventList& v) {
   ContentNode list = ContentNode::MakeSequence({});
   for (const PersistentCall& call : v.PersistentCalls()) {
-    ContentNode item = ContentNode::MakeMap({});
     Object* target = call.target.Get();
-    item.Set("target", target ? ContentNode::MakeScalar(target->Describe(), true, {}) : ContentNode());
-    item.Set("call", ContentNode::MakeScalar(call.type->Name() + "." + call.op->name, false, {}));
+    if (!target) continue;
+    ContentNode item = ContentNode::MakeMap({});
+    item.Set("target", detail::WritePath(target));
+    item.Set("call", detail::Scalar(call.type->Name() + "." + call.op->name));
+    if (call.op->arg != ArgKind::None) {
+      std::optional<ContentNode> arg = WriteArgument(call.argument);
+      if (!arg) continue;
+      item.Set("arg", std::move(*arg));
+    }
     list.Append(std::move(item));
   }
   return list;

@@ -4,35 +4,33 @@
 // Persistent calls come from scene data (a target object, a registered type's operation, at most
 // one constant argument); run-time listeners are added from code. Invoke runs the persistent calls,
 // then the listeners, in order, synchronously. Calls whose target has been destroyed are skipped.
-// Changes made while invoking (adding, removing, a listener removing itself) take effect from the
-// next Invoke. RemoveAllListeners removes only run-time listeners.
+// Run-time listeners follow the rule of every listener list (ListenerList.h): a change made while
+// invoking takes effect from the next Invoke, and every listener present when it began runs.
+// RemoveAllListeners removes only run-time listeners.
 //
 // In scene data:
 //   OnInit:
 //     - {target: HUD/Panel, call: GameObject.SetActive, arg: true}
 //     - {target: Hub, call: ActivityManager.StartActivity}
 
-#include <array>
-#include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Reflection.h"
+#include "engine/core/ListenerList.h"
+#include "engine/reflect/Argument.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
+
+class ContentNode;
+class LoadContext;
 
 struct PersistentCall {
   Ref<Object> target;        // the GameObject, Transform or component the operation runs on
   const TypeInfo* type = nullptr;
   const OpInfo* op = nullptr;
   Argument argument;
-};
-
-struct ListenerId {
-  uint64_t value = 0;
-  explicit operator bool() const { return value != 0; }
 };
 
 class EventList {
@@ -58,60 +56,31 @@ class EventList {
 
   void AddPersistentCall(PersistentCall call) { calls_.push_back(std::move(call)); }
   const std::vector<PersistentCall>& PersistentCalls() const { return calls_; }
-  size_t ListenerCount() const;
-  bool Empty() const { return calls_.empty() && ListenerCount() == 0; }
+  size_t ListenerCount() const { return listeners_.Count(); }
+  bool Empty() const { return calls_.empty() && listeners_.Empty(); }
 
  private:
-  using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
-  struct Listener {
-    uint64_t id = 0;
-    std::function<void()> call;
-    Handle owner;  // empty for free listeners
-    MethodKey method{};
-    bool removed = false;
-  };
-  template <class T>
-  static MethodKey KeyOf(void (T::*method)());
-  // Removes the last live listener that matches, as removing one registration of a delegate.
-  void RemoveLastWhere(const std::function<bool(const Listener&)>& matches);
-  void Compact();
-
   std::vector<PersistentCall> calls_;
-  std::vector<Listener> listeners_;
-  uint64_t nextId_ = 1;
-  int invoking_ = 0;
-  bool needsCompact_ = false;
+  ListenerList<> listeners_;
 };
 
 template <class T>
-EventList::MethodKey EventList::KeyOf(void (T::*method)()) {
-  static_assert(sizeof(method) <= sizeof(MethodKey), "member function pointer larger than expected");
-  MethodKey key{};
-  std::memcpy(key.data(), &method, sizeof(method));
-  return key;
-}
-
-template <class T>
 void EventList::AddListener(T* target, void (T::*method)()) {
-  Listener l;
-  l.id = nextId_++;
-  l.owner = Ref<T>(target).GetHandle();
-  l.method = KeyOf(method);
-  l.call = [target, method] { (target->*method)(); };
-  listeners_.push_back(std::move(l));
+  listeners_.Add(Ref<T>(target).GetHandle(), KeyOf(method), [target, method] { (target->*method)(); });
 }
 
+// Removes the last registration of the pair, as removing one registration of a delegate.
 template <class T>
 void EventList::RemoveListener(T* target, void (T::*method)()) {
-  const Handle owner = Ref<T>(target).GetHandle();
-  const MethodKey key = KeyOf(method);
-  RemoveLastWhere([&](const Listener& l) { return l.owner == owner && l.method == key; });
+  listeners_.RemoveLast(Ref<T>(target).GetHandle(), KeyOf(method));
 }
 
 template <>
 struct FieldCodec<EventList> {
   static std::string TypeName() { return "event list"; }
   static void Read(const ContentNode& n, EventList& out, LoadContext& ctx);
+  // Calls whose target (or object argument) has been destroyed are left out: Invoke skips the
+  // first and content cannot name the second.
   static ContentNode Write(const EventList& v);
 };
 

@@ -6,7 +6,8 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/AssetStore.h"
 
 namespace engine {
@@ -54,6 +55,10 @@ class Session final : public LoadContext {
 
   std::string Prefix() const;
   bool CheckKeys(const ContentNode& node, std::initializer_list<std::string_view> allowed);
+  // Reads a value outside any table (an object's `active`, a transform's `position`, a
+  // component's `enabled`) with its field codec, under `name`; false when it reported a problem.
+  template <class T>
+  bool ReadValue(const ContentNode& node, std::string name, T& value);
   void ApplyObjectKeys(GameObject& object, const ContentNode& node, const PathBase& base, int depth);
   void ReadTransform(GameObject& object, const ContentNode& node);
   void ReadLayer(GameObject& object, const ContentNode& node);
@@ -87,6 +92,14 @@ std::string Session::Prefix() const {
     prefix += FieldPath() + ": ";
   }
   return prefix;
+}
+
+template <class T>
+bool Session::ReadValue(const ContentNode& node, std::string name, T& value) {
+  const size_t problems = diagnostics_.size();
+  FieldScope scope(*this, std::move(name));
+  FieldCodec<T>::Read(node, value, *this);
+  return diagnostics_.size() == problems;
 }
 
 bool Session::CheckKeys(const ContentNode& node, std::initializer_list<std::string_view> allowed) {
@@ -187,11 +200,8 @@ void Session::ApplyObjectKeys(GameObject& object, const ContentNode& node, const
   }
   if (const ContentNode* layer = node.Find("layer")) ReadLayer(object, *layer);
   if (const ContentNode* active = node.Find("active")) {
-    if (auto v = active->AsBool()) {
-      object.SetActive(*v);
-    } else {
-      Error(*active, "expected true or false for active");
-    }
+    bool value = object.ActiveSelf();
+    if (ReadValue(*active, "active", value)) object.SetActive(value);
   }
   if (const ContentNode* transform = node.Find("transform")) ReadTransform(object, *transform);
   if (const ContentNode* components = node.Find("components")) {
@@ -240,18 +250,9 @@ void Session::ReadTransform(GameObject& object, const ContentNode& node) {
     Transform& t = object.GetTransform();
     Vec3 position = t.LocalPosition(), scale = t.LocalScale();
     Quat rotation = t.LocalRotation();
-    if (const ContentNode* p = node.Find("position")) {
-      FieldScope scope(*this, "position");
-      FieldCodec<Vec3>::Read(*p, position, *this);
-    }
-    if (const ContentNode* r = node.Find("rotation")) {
-      FieldScope scope(*this, "rotation");
-      FieldCodec<Quat>::Read(*r, rotation, *this);
-    }
-    if (const ContentNode* s = node.Find("scale")) {
-      FieldScope scope(*this, "scale");
-      FieldCodec<Vec3>::Read(*s, scale, *this);
-    }
+    if (const ContentNode* p = node.Find("position")) ReadValue(*p, "position", position);
+    if (const ContentNode* r = node.Find("rotation")) ReadValue(*r, "rotation", rotation);
+    if (const ContentNode* s = node.Find("scale")) ReadValue(*s, "scale", scale);
     t.SetLocalPosition(position);
     t.SetLocalRotation(rotation);
     t.SetLocalScale(scale);
@@ -277,24 +278,12 @@ void Session::AddComponent(GameObject& object, const ContentNode& item) {
 void Session::ReadComponentFields(Component& component, const TypeInfo& type, const ContentNode& fields) {
   where_.component = type.Name();
   if (fields.IsMap()) {
-    Object* self = &component;
-    for (const auto& [key, value] : fields.Entries()) {
-      if (key == "enabled") {
-        if (auto v = value.AsBool()) {
-          component.SetEnabled(*v);
-        } else {
-          Error(value, "expected true or false for enabled");
-        }
-        continue;
-      }
-      const FieldInfo* field = type.FindField(key);
-      if (!field) {
-        Error(value, "unknown field '" + key + "'");
-        continue;
-      }
-      FieldScope scope(*this, key);
-      field->read(self, value, *this);
+    // Every component has `enabled`; its table does not list it.
+    if (const ContentNode* enabled = fields.Find("enabled")) {
+      bool value = component.Enabled();
+      if (ReadValue(*enabled, "enabled", value)) component.SetEnabled(value);
     }
+    ReadFields(type, static_cast<Object*>(&component), fields, *this, {"enabled"});
   } else if (!fields.IsNull()) {
     Error(fields, "expected the fields of " + type.Name() + " as a map");
   }

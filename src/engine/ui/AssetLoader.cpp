@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/reflect/Reflection.h"
 #include "engine/scene/AssetStore.h"
 
 namespace engine {

@@ -22,7 +22,7 @@
 
 #include "engine/content/ContentNode.h"
 #include "engine/reflect/LoadContext.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine {
 

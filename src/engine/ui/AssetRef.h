@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/ui/AssetLoader.h"
 
 namespace engine {

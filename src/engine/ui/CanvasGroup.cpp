@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Reflection.h"
 
 namespace engine {
 namespace {

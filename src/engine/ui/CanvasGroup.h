@@ -7,7 +7,7 @@
 // do not count. A disabled group component counts for nothing.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
 

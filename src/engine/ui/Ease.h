@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/reflect/Reflection.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

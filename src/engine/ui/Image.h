@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 #include "engine/ui/AssetRef.h"
 #include "engine/ui/Sprite.h"
 

@@ -1,5 +1,7 @@
 #include "engine/ui/PointerEvents.h"
 
+#include "engine/reflect/Reflection.h"
+
 namespace engine {
 
 void PointerEvents::Reflect(TypeBuilder<PointerEvents>& t) {

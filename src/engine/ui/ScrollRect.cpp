@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {

@@ -13,9 +13,9 @@
 // or without any viewport, nothing moves.
 
 #include "engine/core/Component.h"
+#include "engine/core/ListenerList.h"
 #include "engine/math/Math.h"
-#include "engine/reflect/Reflection.h"
-#include "engine/ui/ListenerList.h"
+#include "engine/reflect/ReflectFwd.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 

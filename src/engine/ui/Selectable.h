@@ -2,7 +2,7 @@
 // Selectable: the part every control (button, slider) shares: whether it takes input.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
 

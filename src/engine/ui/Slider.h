@@ -7,8 +7,8 @@
 // setting the value it already has runs nothing. Changing the range or `wholeNumbers` re-applies
 // them to the current value, which notifies as any change does. NaN is refused.
 
+#include "engine/core/ListenerList.h"
 #include "engine/reflect/EventList.h"
-#include "engine/ui/ListenerList.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/ui/Sprite.h"
 
+#include "engine/reflect/Reflection.h"
 #include "engine/ui/AssetLoader.h"
 
 namespace engine {

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/content/ContentNode.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
+
+class LoadContext;
 
 struct Sprite {
   std::string name;

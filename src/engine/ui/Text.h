@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
 

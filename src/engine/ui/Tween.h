@@ -26,10 +26,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ListenerList.h"
 #include "engine/reflect/EventList.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 #include "engine/ui/Ease.h"
-#include "engine/ui/ListenerList.h"
 #include "engine/ui/TweenValue.h"
 
 namespace engine {

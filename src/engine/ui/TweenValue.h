@@ -3,7 +3,7 @@
 // uniform scale), [x, y] (an anchored position) or [x, y, z] (a scale).
 
 #include "engine/math/Math.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "game/activities/Activity.h"
 
+#include "engine/reflect/Reflection.h"
 #include "game/activities/ActivityManager.h"
 #include "game/hub/GameManager.h"
 #include "engine/core/Log.h"

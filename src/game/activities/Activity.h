@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/EventList.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace game {
 

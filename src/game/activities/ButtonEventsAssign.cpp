@@ -1,6 +1,7 @@
 #include "game/activities/ButtonEventsAssign.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/ui/Button.h"
 #include "game/ui/UIManager.h"
 

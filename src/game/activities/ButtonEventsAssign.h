@@ -4,6 +4,7 @@
 // OnButtonClick, then the attached conditional events, then unbinds and hides the button.
 
 #include "game/activities/ConditionalTriggerEvents.h"
+#include "engine/core/Component.h"
 #include "engine/reflect/EventList.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "game/activities/ButtonInvoker.h"
 
+#include "engine/reflect/Reflection.h"
 #include "engine/ui/Button.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // (designer-set calls and run-time listeners alike).
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
 class Button;

@@ -1,5 +1,7 @@
 #include "game/activities/ConditionalTriggerEvents.h"
 
+#include "engine/reflect/Reflection.h"
+
 namespace game {
 
 void ConditionalTriggerEvents::Reflect(engine::TypeBuilder<ConditionalTriggerEvents>& t) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/ui/Text.h"
 
 namespace game {

@@ -1,5 +1,7 @@
 #include "game/activities/EventTriggers.h"
 
+#include "engine/reflect/Reflection.h"
+
 namespace game {
 
 void EventTriggers::Reflect(engine::TypeBuilder<EventTriggers>& t) {

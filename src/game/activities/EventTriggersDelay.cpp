@@ -1,5 +1,7 @@
 #include "game/activities/EventTriggersDelay.h"
 
+#include "engine/reflect/Reflection.h"
+
 namespace game {
 
 void EventTriggersDelay::Reflect(engine::TypeBuilder<EventTriggersDelay>& t) {

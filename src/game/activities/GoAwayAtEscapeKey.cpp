@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // while it is held).
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflection.h"
 #include "game/activities/TagFilter.h"
 #include "game/hub/ASMethods.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/reflect/EventList.h"
 
 namespace engine {

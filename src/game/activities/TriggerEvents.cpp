@@ -1,5 +1,6 @@
 #include "game/activities/TriggerEvents.h"
 
+#include "engine/reflect/Reflection.h"
 #include "game/activities/ButtonEventsAssign.h"
 #include "game/activities/TagFilter.h"
 #include "engine/core/GameObject.h"

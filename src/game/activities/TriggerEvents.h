@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/activities/ConditionalTriggerEvents.h"
+#include "engine/core/Component.h"
 #include "engine/reflect/EventList.h"
 
 namespace game {

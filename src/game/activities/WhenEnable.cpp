@@ -1,5 +1,7 @@
 #include "game/activities/WhenEnable.h"
 
+#include "engine/reflect/Reflection.h"
+
 namespace game {
 
 void WhenEnable::Reflect(engine::TypeBuilder<WhenEnable>& t) { t.field("WhenEnableEvent", &WhenEnable::WhenEnableEvent); }

@@ -1,5 +1,7 @@
 #include "game/activities/disable_em.h"
 
+#include "engine/reflect/Reflection.h"
+
 namespace game {
 
 REGISTER_COMPONENT(disable_em);

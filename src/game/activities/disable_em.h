@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace game {
 

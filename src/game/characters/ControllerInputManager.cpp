@@ -1,5 +1,7 @@
 #include "game/characters/ControllerInputManager.h"
 
+#include "engine/reflect/Reflection.h"
+
 namespace game {
 
 void ControllerInputManager::Reflect(engine::TypeBuilder<ControllerInputManager>& t) {

@@ -4,7 +4,7 @@
 // player join it with the character controller.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/hub/Align.h"
 
+#include "engine/reflect/Reflection.h"
 #include "game/hub/ASMethods.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // Align: puts its own object onto a given transform; designers call it from event lists.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace game {
 

@@ -4,15 +4,15 @@
 //   Add      appends, even when an equal pair is already present (it then runs twice a pass)
 //   Remove   deletes the last pair equal to the given one; an absent pair changes nothing
 //   Invoke   calls every pair in order; a change made during a pass (adding, removing, a target
-//            removing itself or a later entry) takes effect from the next pass
+//            removing itself or a later entry, clearing) takes effect from the next pass
 //
 // Targets that have been destroyed are skipped. An entry that throws is logged and the pass goes
-// on with the next entry. Invoking allocates nothing.
+// on with the next entry. Invoking allocates nothing. The rule is that of every listener list
+// (engine/core/ListenerList.h), which holds the pairs.
 
 #include <type_traits>
-#include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/core/ListenerList.h"
 
 namespace game {
 
@@ -22,41 +22,31 @@ class CallbackList {
   //   list.Add<&UIManager::TickUpdate>(this);
   template <auto Operation, class T>
   void Add(T* target) {
-    Apply({Change::Kind::Add, MakeEntry<Operation>(target)});
+    const engine::Handle handle = engine::Ref<T>(target).GetHandle();
+    list_.Add(handle, engine::KeyOf(&Call<Operation, T>),
+              [self = static_cast<void*>(target), handle] { Run(self, handle, &Call<Operation, T>); });
   }
   template <auto Operation, class T>
   void Remove(T* target) {
-    Apply({Change::Kind::Remove, MakeEntry<Operation>(target)});
+    list_.RemoveLast(engine::Ref<T>(target).GetHandle(), engine::KeyOf(&Call<Operation, T>));
   }
-  void Invoke();
+  void Invoke() { list_.Invoke(); }
 
-  size_t Count() const { return entries_.size(); }
-  bool Empty() const { return entries_.empty(); }
-  void Clear();
+  size_t Count() const { return list_.Count(); }
+  bool Empty() const { return list_.Empty(); }
+  void Clear() { list_.Clear(); }
 
  private:
-  struct Entry {
-    void* self = nullptr;
-    engine::Handle handle;
-    void (*call)(void* self) = nullptr;  // one per (type, operation): also the operation's identity
-    bool operator==(const Entry& o) const { return self == o.self && handle == o.handle && call == o.call; }
-  };
-  struct Change {
-    enum class Kind { Add, Remove } kind;
-    Entry entry;
-  };
-
+  // One per (type, operation): also the operation's identity in the list.
   template <auto Operation, class T>
-  static Entry MakeEntry(T* target) {
+  static void Call(void* self) {
     static_assert(std::is_invocable_v<decltype(Operation), T&>, "Operation must be a member of T taking no arguments");
-    return Entry{target, engine::Ref<T>(target).GetHandle(), [](void* self) { (static_cast<T*>(self)->*Operation)(); }};
+    (static_cast<T*>(self)->*Operation)();
   }
-  void Apply(const Change& change);
-  void Commit(const Change& change);
+  // Calls `call` on `self`, logging what it throws.
+  static void Run(void* self, engine::Handle handle, void (*call)(void* self));
 
-  std::vector<Entry> entries_;
-  std::vector<Change> deferred_;  // changes made during a pass, applied after it
-  int passDepth_ = 0;
+  engine::ListenerList<> list_;
 };
 
 }  // namespace game

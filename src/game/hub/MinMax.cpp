@@ -1,6 +1,7 @@
 #include "game/hub/MinMax.h"
 
 #include "engine/random/Random.h"
+#include "engine/reflect/Reflection.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // MinMax: a float range, copied by value. The constructor neither reorders nor validates.
 
-#include "engine/reflect/Reflection.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
 class Random;

@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"
 

@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/reflect/Reflection.h"
 
 namespace physics_test {
 namespace {

@@ -65,6 +65,16 @@ TEST_F(EventListTest, ChangesDuringInvokeTakeEffectNextTime) {
   EXPECT_EQ(Recorder::Calls(), (Calls{"added"}));
 }
 
+TEST_F(EventListTest, APersistentCallThatRemovesTheListenersChangesTheNextInvoke) {
+  List().AddListener([] { Recorder::Calls().push_back("listener"); });
+  Recorder& second = *Object("Second").GetComponent<Recorder>();
+  second.actOn = "OnDisable";  // the third persistent call deactivates Second
+  second.action = [this](Recorder&) { List().RemoveAllListeners(); };
+  List().Invoke();
+  EXPECT_EQ(Recorder::Calls(), (Calls{"F.Ping", "T.OnDisable", "listener"}));
+  EXPECT_EQ(List().ListenerCount(), 0u);
+}
+
 TEST_F(EventListTest, CallsToDestroyedTargetsAreSkipped) {
   Recorder& first = *Object("First").GetComponent<Recorder>();
   List().AddListener(&first, &Recorder::Ping);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflect/Reflection.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"

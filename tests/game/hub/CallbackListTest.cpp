@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "game/hub/CallbackList.h"
+#include "engine/core/ListenerList.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/reflect/EventList.h"
+#include "game/hub/CallbackList.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -13,10 +19,10 @@ using game::CallbackList;
 struct Ticker : engine::Component {
   std::string name;
   std::vector<std::string>* calls = nullptr;
-  std::function<void()> during;
+  std::function<void()> during;  // runs once, in the first pass that calls Tick
   void Tick() {
     calls->push_back(name);
-    if (during) during();
+    if (auto once = std::exchange(during, nullptr)) once();
   }
   void Other() { calls->push_back(name + ".Other"); }
 };
@@ -59,37 +65,6 @@ TEST_F(CallbackListTest, AddAppendsEvenDuplicatesAndRemoveTakesTheLastEqualPair)
   EXPECT_TRUE(Pass().empty());
 }
 
-TEST_F(CallbackListTest, ChangesDuringAPassTakeEffectFromTheNextPass) {
-  Ticker& a = Make("a");
-  Ticker& b = Make("b");
-  Ticker& c = Make("c");
-  list.Add<&Ticker::Tick>(&a);
-  list.Add<&Ticker::Tick>(&b);
-  // a removes itself and the later b, and adds c: this pass still runs a and b, not c.
-  a.during = [&] {
-    list.Remove<&Ticker::Tick>(&a);
-    list.Remove<&Ticker::Tick>(&b);
-    list.Add<&Ticker::Tick>(&c);
-  };
-  EXPECT_EQ(Pass(), (Calls{"a", "b"}));
-  EXPECT_EQ(Pass(), (Calls{"c"}));
-}
-
-TEST_F(CallbackListTest, RemovalDuringAPassSeesAdditionsMadeBeforeIt) {
-  Ticker& a = Make("a");
-  Ticker& b = Make("b");
-  list.Add<&Ticker::Tick>(&a);
-  bool once = true;
-  a.during = [&] {
-    if (!once) return;
-    once = false;
-    list.Add<&Ticker::Tick>(&b);
-    list.Remove<&Ticker::Tick>(&b);
-  };
-  Pass();
-  EXPECT_EQ(Pass(), (Calls{"a"}));
-}
-
 TEST_F(CallbackListTest, DestroyedTargetsAreSkippedAndAFailingEntryDoesNotStopThePass) {
   Ticker& a = Make("a");
   Ticker& b = Make("b");
@@ -101,6 +76,91 @@ TEST_F(CallbackListTest, DestroyedTargetsAreSkippedAndAFailingEntryDoesNotStopTh
   b.during = [] { throw std::runtime_error("broken"); };
   EXPECT_EQ(Pass(), (Calls{"b", "c"}));
   EXPECT_TRUE(log_.Contains("A registered callback failed: broken", engine::LogLevel::Error));
+}
+
+// The rule every listener list keeps (engine/core/ListenerList.h), checked on each kind of list
+// through the same table: a change made during a pass takes effect from the next pass, and every
+// listener present at the start of a pass runs unless its owner has been destroyed.
+
+struct HubList {
+  CallbackList list;
+  void Add(Ticker& t) { list.Add<&Ticker::Tick>(&t); }
+  void Remove(Ticker& t) { list.Remove<&Ticker::Tick>(&t); }
+  void Clear() { list.Clear(); }
+  void Invoke() { list.Invoke(); }
+};
+
+struct EventListListeners {
+  engine::EventList list;
+  void Add(Ticker& t) { list.AddListener(&t, &Ticker::Tick); }
+  void Remove(Ticker& t) { list.RemoveListener(&t, &Ticker::Tick); }
+  void Clear() { list.RemoveAllListeners(); }
+  void Invoke() { list.Invoke(); }
+};
+
+// As a slider's value listeners.
+struct WidgetListeners {
+  engine::ListenerList<float> list;
+  std::map<const Ticker*, std::vector<engine::ListenerId>> ids;
+  void Add(Ticker& t) { ids[&t].push_back(list.Add(t, [&t](float) { t.Tick(); })); }
+  void Remove(Ticker& t) {
+    list.Remove(ids[&t].back());
+    ids[&t].pop_back();
+  }
+  void Clear() { list.Clear(); }
+  void Invoke() { list.Invoke(0.5f); }
+};
+
+template <class List>
+class ListenerRuleTest : public CallbackListTest {};
+
+using ListKinds = ::testing::Types<HubList, EventListListeners, WidgetListeners>;
+TYPED_TEST_SUITE(ListenerRuleTest, ListKinds);
+
+TYPED_TEST(ListenerRuleTest, ChangesDuringAPassTakeEffectFromTheNextPass) {
+  struct Case {
+    const char* name;
+    // What `a`, first in the list [a, b], does in the first pass; `c` starts outside the list.
+    std::function<void(TypeParam& list, Ticker& a, Ticker& b, Ticker& c)> duringA;
+    Calls firstPass;
+    Calls secondPass;
+  };
+  const std::vector<Case> cases = {
+      {"removes b, which has not run yet", [](auto& l, auto&, auto& b, auto&) { l.Remove(b); }, {"a", "b"}, {"a"}},
+      {"removes itself", [](auto& l, auto& a, auto&, auto&) { l.Remove(a); }, {"a", "b"}, {"b"}},
+      {"removes itself and b, adds c", [](auto& l, auto& a, auto& b, auto& c) {
+         l.Remove(a);
+         l.Remove(b);
+         l.Add(c);
+       }, {"a", "b"}, {"c"}},
+      {"adds c, then removes it", [](auto& l, auto&, auto&, auto& c) {
+         l.Add(c);
+         l.Remove(c);
+       }, {"a", "b"}, {"a", "b"}},
+      {"clears the list", [](auto& l, auto&, auto&, auto&) { l.Clear(); }, {"a", "b"}, {}},
+      {"clears the list, then adds c", [](auto& l, auto&, auto&, auto& c) {
+         l.Clear();
+         l.Add(c);
+       }, {"a", "b"}, {"c"}},
+      {"destroys b's object", [this](auto&, auto&, auto& b, auto&) { this->Graph().DestroyImmediate(b.GetGameObject()); },
+       {"a"}, {"a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TypeParam list;
+    Ticker& a = this->Make("a");
+    Ticker& b = this->Make("b");
+    Ticker& spare = this->Make("c");
+    list.Add(a);
+    list.Add(b);
+    a.during = [&] { c.duringA(list, a, b, spare); };
+    this->calls.clear();
+    list.Invoke();
+    EXPECT_EQ(this->calls, c.firstPass);
+    this->calls.clear();
+    list.Invoke();
+    EXPECT_EQ(this->calls, c.secondPass);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "engine/reflect/Reflection.h"
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/IUpdateOptimizer.h"

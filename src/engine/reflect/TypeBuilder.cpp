@@ -1,0 +1,27 @@
+#include "engine/reflect/TypeBuilder.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void ReadFields(const TypeInfo& info, void* self, const ContentNode& map, LoadContext& ctx,
+                std::initializer_list<std::string_view> reserved) {
+  for (const auto& [key, value] : map.Entries()) {
+    if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
+    const FieldInfo* field = info.FindField(key);
+    if (!field) {
+      ctx.Error(value, "unknown field '" + key + "'");
+      continue;
+    }
+    FieldScope scope(ctx, key);
+    field->read(self, value, ctx);
+  }
+}
+
+ContentNode WriteFields(const TypeInfo& info, const void* self) {
+  ContentNode map = ContentNode::MakeMap({});
+  for (const FieldInfo& f : info.Fields()) map.Set(f.name, f.write(self));
+  return map;
+}
+
+}  // namespace engine

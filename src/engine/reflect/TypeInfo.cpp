@@ -1,0 +1,26 @@
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine {
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+  for (const FieldInfo& f : fields_) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+const OpInfo* TypeInfo::FindOp(std::string_view name) const {
+  for (const OpInfo& o : ops_) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
+}
+
+const OpInfo* TypeInfo::FindOp(std::string_view name, ArgKind arg) const {
+  for (const OpInfo& o : ops_) {
+    if (o.name == name && o.arg == arg) return &o;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

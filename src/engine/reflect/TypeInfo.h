@@ -1,0 +1,73 @@
+#pragma once
+// TypeInfo: the reflection table of one type, built by its Reflect (TypeBuilder.h) and found in
+// the TypeRegistry: its designer-set fields and the operations event lists may call.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/content/ContentNode.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/Argument.h"
+
+namespace engine {
+
+class GameObject;
+class LoadContext;
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;
+  // `self` is the owner erased to Object* for objects and components, to the struct's own type
+  // otherwise. `write` gives the canonical content `read` accepts back.
+  std::function<void(void* self, const ContentNode& value, LoadContext& ctx)> read;
+  std::function<ContentNode(const void* self)> write;
+  std::optional<std::pair<float, float>> range;  // designer-facing slider limits, if any
+};
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::string argTypeName;
+  Object* (*resolveArg)(GameObject&) = nullptr;  // object arguments: the parameter's type on an object
+  std::function<void(void* self, const Argument& arg)> call;
+};
+
+class TypeInfo {
+ public:
+  TypeInfo(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
+
+  const std::string& Name() const { return name_; }
+  std::type_index Type() const { return type_; }
+  const std::vector<FieldInfo>& Fields() const { return fields_; }
+  const std::vector<OpInfo>& Ops() const { return ops_; }
+  const FieldInfo* FindField(std::string_view name) const;
+  // Operations may be overloaded by their argument: FindOp without a kind gives the first one
+  // registered under the name.
+  const OpInfo* FindOp(std::string_view name) const;
+  const OpInfo* FindOp(std::string_view name, ArgKind arg) const;
+
+  bool IsComponent() const { return static_cast<bool>(create_); }
+  std::unique_ptr<Component> Create() const { return create_(); }
+  // The thing of this type an object carries (itself, its transform or a component); may be absent.
+  Object* TargetOn(GameObject& object) const { return targetOn_ ? targetOn_(object) : nullptr; }
+
+ private:
+  template <class T>
+  friend class TypeBuilder;
+  friend class TypeRegistry;
+
+  std::string name_;
+  std::type_index type_;
+  std::vector<FieldInfo> fields_;
+  std::vector<OpInfo> ops_;
+  std::function<std::unique_ptr<Component>()> create_;
+  Object* (*targetOn_)(GameObject&) = nullptr;
+};
+
+}  // namespace engine

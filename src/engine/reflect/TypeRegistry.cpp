@@ -1,0 +1,51 @@
+#include "engine/reflect/TypeRegistry.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+TypeRegistry& TypeRegistry::Instance() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+TypeInfo& TypeRegistry::Insert(std::string_view name, std::type_index type) {
+  assert(!Find(name) && "a component type name is registered twice: each REGISTER_COMPONENT must be unique");
+  types_.push_back(std::make_unique<TypeInfo>(std::string(name), type));
+  return *types_.back();
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  for (const auto& t : types_) {
+    if (t->Name() == name) return t.get();
+  }
+  return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  for (const auto& t : types_) {
+    if (t->Type() == type) return t.get();
+  }
+  return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Of(const Component& component) const { return Find(typeid(component)); }
+
+std::vector<const TypeInfo*> TypeRegistry::Types() const {
+  std::vector<const TypeInfo*> all;
+  for (const auto& t : types_) all.push_back(t.get());
+  std::sort(all.begin(), all.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->Name() < b->Name(); });
+  return all;
+}
+
+bool TypeRegistry::CallOperation(Object& target, const TypeInfo& type, std::string_view operation) const {
+  const OpInfo* op = type.FindOp(operation, ArgKind::None);
+  if (!op) return false;
+  op->call(&target, Argument{});
+  return true;
+}
+
+}  // namespace engine
