@@ -159,7 +159,28 @@ void SceneGraph::DestroyNow(GameObject& root) {
       if (c->awoken_) c->OnDestroy();
     }
   }
-  if (objects.front()) Free(root);
+  ReleaseStrangers(objects);
+  // The doomed objects are freed where the hooks left them: under the root, or detached by a hook.
+  for (const Ref<GameObject>& o : objects) {
+    if (o) Free(*o);
+  }
+}
+
+void SceneGraph::ReleaseStrangers(const std::vector<Ref<GameObject>>& doomed) {
+  // Objects a hook moved under a doomed one had no hooks of their own: they survive as roots.
+  auto isDoomed = [&](const GameObject& o) {
+    return std::any_of(doomed.begin(), doomed.end(), [&](const Ref<GameObject>& d) { return d.Get() == &o; });
+  };
+  std::vector<Ref<GameObject>> strangers;
+  for (const Ref<GameObject>& o : doomed) {
+    if (!o) continue;
+    for (Transform* child : o->transform_.children_) {
+      if (!isDoomed(child->GetGameObject())) strangers.emplace_back(&child->GetGameObject());
+    }
+  }
+  for (const Ref<GameObject>& stranger : strangers) {
+    if (stranger) Reparent(stranger->transform_, nullptr, true);
+  }
 }
 
 void SceneGraph::DestroyNow(Component& component) {

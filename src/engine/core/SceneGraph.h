@@ -73,7 +73,9 @@ class SceneGraph {
   // In the parent's scene, or the active scene for a root.
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   GameObject& CreateObject(std::string name, Scene& scene);
-  // Deferred to the end of the frame; destroying twice is harmless.
+  // Deferred to the end of the frame; destroying twice is harmless. Destroying takes the subtree
+  // as it is when the destroy is carried out: a child a hook detaches meanwhile is still destroyed
+  // (it has had its hooks), an object a hook moves in survives as a root (it has had none).
   void Destroy(GameObject& object);
   void Destroy(Component& component);
   // At once. Never on an object whose hook is running right now.
@@ -141,6 +143,7 @@ class SceneGraph {
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
   void Free(GameObject& object);  // no hooks: release and delete
+  void ReleaseStrangers(const std::vector<Ref<GameObject>>& doomed);
   void DetachFromOwner(GameObject& object);
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
 

@@ -280,6 +280,35 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Platform", "Player", "Hand", "Crate"}}),
     [](const ::testing::TestParamInfo<MidWalkCase>& info) { return std::string(info.param.name); });
 
+// Destroying takes the subtree it was given: a child a disable hook detaches is still destroyed
+// and freed, an object a hook moves in had no hooks and survives as a root.
+TEST_F(MidWalkTest, DestroyingTakesTheSubtreeItBeganWith) {
+  LoadScene("Platform", kPlatformScene);
+  Frames(1);
+  GameObjectRef player = &Named("Player");
+  GameObjectRef hand = &Named("Hand");
+  GameObjectRef crate = &Named("Crate");
+  GameObjectRef rail = &Named("Rail");
+  Recorder& platform = *Named("Platform").GetComponent<Recorder>();
+  platform.actOn = "OnDisable";
+  platform.action = [&](Recorder&) {
+    player->GetTransform().SetParent(nullptr);
+    crate->GetTransform().SetParent(&rail->GetTransform());
+  };
+  const size_t before = Graph().ObjectCount();
+  Recorder::Calls().clear();
+  Graph().Destroy(Named("Platform"));
+  Frames(1);
+
+  EXPECT_FALSE(player) << "detached mid-destroy, yet destroyed: it must not linger";
+  EXPECT_FALSE(hand);
+  EXPECT_EQ(std::count(Recorder::Calls().begin(), Recorder::Calls().end(), "Player.OnDestroy"), 1);
+  ASSERT_TRUE(crate) << "moved in mid-destroy: it had no hooks, so it stays";
+  EXPECT_EQ(crate->GetTransform().Parent(), nullptr);
+  EXPECT_TRUE(crate->GetComponent<Recorder>()->IsActiveAndEnabled());
+  EXPECT_EQ(Graph().ObjectCount(), before - 4) << "Platform, Player, Hand and Rail freed";
+}
+
 }  // namespace
 
 namespace {
