@@ -14,10 +14,23 @@ function(wr_library target)
   wr_publish_folder(${target} ${CMAKE_CURRENT_SOURCE_DIR})
   wr_check_layer(${target} "${ARG_DEPS}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  target_precompile_headers(${target} REUSE_FROM wr_library_pch)
   set_property(GLOBAL APPEND PROPERTY WR_LIBRARIES ${target})
   if(target MATCHES "^engine_")
     set_property(GLOBAL APPEND PROPERTY WR_ENGINE_LIBRARIES ${target})
   endif()
+endfunction()
+
+# The standard library and GLM, parsed once for every library: a precompiled header of
+# third-party headers only, so the layer rule still sees every include of ours. It holds parsed
+# declarations, not code, so a library's own code-generation options (engine_random's) still
+# apply to everything it compiles.
+function(wr_define_library_pch)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wr_library_pch.cpp CONTENT "// The precompiled header's own unit.\n")
+  add_library(wr_library_pch OBJECT ${CMAKE_BINARY_DIR}/wr_library_pch.cpp)
+  target_link_libraries(wr_library_pch PRIVATE glm::glm)
+  target_precompile_headers(wr_library_pch PRIVATE <algorithm> <cstdint> <functional> <memory> <string>
+                            <string_view> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
 endfunction()
 
 # Gives `target` an include root in which `folder` appears under its path below src/ or tests/.
@@ -93,8 +106,27 @@ function(wr_test name)
     set(archives wr_all_archives)
   endif()
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} test_support ${archives} GTest::gmock GTest::gtest_main)
+  wr_test_compile_options(test_${name})
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "WR_SOURCE_DIR=${PROJECT_SOURCE_DIR};WR_BINARY_DIR=${CMAKE_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Test code is thin (the engine it drives stays optimised), and most of its compile time is
+# GoogleTest and the standard library: test sources compile unoptimised, from one precompiled
+# header of those third-party headers only (never ours, so the layer rule still sees every
+# include), built once by wr_test_pch and reused by every test.
+function(wr_test_compile_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
+  target_precompile_headers(${target} REUSE_FROM wr_test_pch)
+endfunction()
+
+function(wr_define_test_pch)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wr_test_pch.cpp CONTENT "// The precompiled header's own unit.\n")
+  add_library(wr_test_pch OBJECT ${CMAKE_BINARY_DIR}/wr_test_pch.cpp)
+  target_link_libraries(wr_test_pch PRIVATE GTest::gmock GTest::gtest glm::glm)
+  target_compile_options(wr_test_pch PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
+  target_precompile_headers(wr_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <functional> <memory> <string>
+                            <string_view> <vector> <filesystem> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
 endfunction()
