@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/SceneGraph.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
@@ -10,11 +11,8 @@
 namespace engine {
 namespace {
 
-// Enabled dispatchers in the order they were enabled.
-std::vector<Ref<EventSystem>>& EnabledDispatchers() {
-  static std::vector<Ref<EventSystem>> enabled;
-  return enabled;
-}
+// Orders enablings; only the order within one World is ever compared.
+uint64_t nextEnabling = 1;
 
 // The handlers of interface H on one object, taken up front: a handler may add or destroy
 // components.
@@ -70,17 +68,18 @@ void DeliverOn(GameObject& object, void (H::*handler)(const PointerEventData&), 
 void EventSystem::Reflect(TypeBuilder<EventSystem>&) {}
 REGISTER_COMPONENT(EventSystem);
 
-EventSystem* EventSystem::Current() {
-  auto& enabled = EnabledDispatchers();
-  std::erase_if(enabled, [](const Ref<EventSystem>& e) { return !e; });
-  return enabled.empty() ? nullptr : enabled.back().Get();
+EventSystem* EventSystem::Current(const SceneGraph& graph) {
+  EventSystem* latest = nullptr;
+  for (EventSystem* e : graph.FindObjectsOfType<EventSystem>()) {
+    if (e->IsActiveAndEnabled() && (!latest || e->enabling_ > latest->enabling_)) latest = e;
+  }
+  return latest;
 }
 
-void EventSystem::OnEnable() { EnabledDispatchers().emplace_back(this); }
+void EventSystem::OnEnable() { enabling_ = nextEnabling++; }
 
 void EventSystem::OnDisable() {
   if (IsDragging()) EndDrag(drag_.position);
-  std::erase(EnabledDispatchers(), Ref<EventSystem>(this));
 }
 
 bool EventSystem::Accepts(const GameObject& target) const {

@@ -18,11 +18,13 @@
 
 namespace engine {
 
+class SceneGraph;
+
 class EventSystem : public Component {
  public:
-  // The dispatcher enabled most recently among those enabled now; absent while input is blocked.
-  static EventSystem* Current();
-  static bool InputEnabled() { return Current() != nullptr; }
+  // `graph`'s dispatcher enabled most recently among those enabled now; absent while input is
+  // blocked. Each World has its own.
+  static EventSystem* Current(const SceneGraph& graph);
 
   // The control that has the focus; may be absent.
   GameObject* SelectedGameObject() const { return selected_.Get(); }
@@ -56,6 +58,7 @@ class EventSystem : public Component {
   Ref<GameObject> selected_;
   Ref<GameObject> dragTarget_;
   PointerEventData drag_;
+  uint64_t enabling_ = 0;  // when it was last enabled: the latest one enabled is Current
 };
 
 }  // namespace engine

@@ -65,7 +65,7 @@ objects:
   ScrollRect& Scroll() { return Get<ScrollRect>("Canvas/Scroller"); }
   DragProbe& Probe() { return Get<DragProbe>("Canvas/Scroller"); }
   Vec2 ContentPosition() { return Scroll().Content()->AnchoredPosition(); }
-  EventSystem& Events() { return *EventSystem::Current(); }
+  EventSystem& Events() { return *EventSystem::Current(Graph()); }
 
   // Drags from x = 0 by `step` units per frame for `frames` frames, then lets go.
   void Swipe(float step, int frames) {

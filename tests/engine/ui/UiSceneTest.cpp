@@ -87,9 +87,9 @@ objects:
   EXPECT_EQ(image.GetSprite()->name, "Lock");
   EXPECT_FLOAT_EQ(image.Alpha(), 0.5f);
   EXPECT_FLOAT_EQ(image.FillAmount(), 0.75f);
-  EXPECT_FALSE(engine::EventSystem::Current()->PointerDown(Object("Canvas/Pages"))) << "the canvas lets pointers pass";
+  EXPECT_FALSE(engine::EventSystem::Current(Graph())->PointerDown(Object("Canvas/Pages"))) << "the canvas lets pointers pass";
   Get<engine::CanvasGroup>("Canvas").SetBlocksRaycasts(true);
-  EXPECT_TRUE(engine::EventSystem::Current()->PointerDown(Object("Canvas/Pages")));
+  EXPECT_TRUE(engine::EventSystem::Current(Graph())->PointerDown(Object("Canvas/Pages")));
   EXPECT_EQ(Get<engine::RectTransform>("Canvas/Lock").SizeDelta(), Vec2(128.0f, 64.0f)) << "native size, wired from the scene";
   EXPECT_FALSE(Get<engine::Image>("Empty").GetSprite());
   Get<engine::Image>("Empty").SetNativeSize();
@@ -109,7 +109,7 @@ objects:
   EXPECT_TRUE(next.Click());
   EXPECT_EQ(text.GetText(), "Next");
   EXPECT_FLOAT_EQ(Get<engine::Slider>("Canvas/Loading Slider").Value(), 0.5f);
-  EXPECT_EQ(engine::EventSystem::Current(), &Get<engine::EventSystem>("Event System"));
+  EXPECT_EQ(engine::EventSystem::Current(Graph()), &Get<engine::EventSystem>("Event System"));
 }
 
 struct BadSprite {

@@ -4,6 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/SceneGraph.h"
+#include "engine/runtime/World.h"
+#include "engine/runtime/WorldOptions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -99,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonTest, PointerPressReachesTheButtonFromAChildAndSelectsIt) {
-  EventSystem* events = EventSystem::Current();
+  EventSystem* events = EventSystem::Current(Graph());
   ASSERT_NE(events, nullptr);
   EXPECT_TRUE(events->Press(Object("Canvas/Panel/Play/Label")));
   EXPECT_EQ(Pings("C"), 1);
@@ -108,19 +111,26 @@ TEST_F(ButtonTest, PointerPressReachesTheButtonFromAChildAndSelectsIt) {
 
 TEST_F(ButtonTest, PointerInputIsRefusedWithoutAnActiveDispatcherOrThroughAGroupThatLetsItPass) {
   Group("Canvas/Panel").SetBlocksRaycasts(false);
-  EXPECT_FALSE(EventSystem::Current()->Press(Object("Canvas/Panel/Play")));
+  EXPECT_FALSE(EventSystem::Current(Graph())->Press(Object("Canvas/Panel/Play")));
   Group("Canvas/Panel").SetBlocksRaycasts(true);
 
-  EventSystem* events = EventSystem::Current();
+  EventSystem* events = EventSystem::Current(Graph());
   Object("Events").SetActive(false);
-  EXPECT_EQ(EventSystem::Current(), nullptr) << "deactivating the dispatcher blocks input";
-  EXPECT_FALSE(EventSystem::InputEnabled());
+  EXPECT_EQ(EventSystem::Current(Graph()), nullptr) << "deactivating the dispatcher blocks input";
   EXPECT_FALSE(events->Press(Object("Canvas/Panel/Play")));
   EXPECT_EQ(Pings("C"), 0);
 
   Object("Events").SetActive(true);
-  EXPECT_TRUE(EventSystem::Current()->Press(Object("Canvas/Panel/Play")));
+  EXPECT_TRUE(EventSystem::Current(Graph())->Press(Object("Canvas/Panel/Play")));
   EXPECT_EQ(Pings("C"), 1);
+}
+
+TEST_F(ButtonTest, EachWorldHasItsOwnDispatcher) {
+  engine::World other(Options());
+  EXPECT_EQ(EventSystem::Current(other.Graph()), nullptr) << "this fixture's dispatcher is not the other world's";
+  other.Graph().CreateObject("Events").AddComponent<EventSystem>();
+  EXPECT_NE(EventSystem::Current(other.Graph()), nullptr);
+  EXPECT_EQ(EventSystem::Current(Graph()), Object("Events").GetComponent<EventSystem>());
 }
 
 TEST_F(ButtonTest, AListenerThatHidesTheButtonDuringTheClickRunsOnce) {
@@ -129,8 +139,8 @@ TEST_F(ButtonTest, AListenerThatHidesTheButtonDuringTheClickRunsOnce) {
     Play().OnClick().RemoveAllListeners();
     Object("Canvas/Panel/Play").SetActive(false);
   });
-  EXPECT_TRUE(EventSystem::Current()->Press(Object("Canvas/Panel/Play")));
-  EXPECT_FALSE(EventSystem::Current()->Press(Object("Canvas/Panel/Play")));
+  EXPECT_TRUE(EventSystem::Current(Graph())->Press(Object("Canvas/Panel/Play")));
+  EXPECT_FALSE(EventSystem::Current(Graph())->Press(Object("Canvas/Panel/Play")));
   EXPECT_EQ(Pings("C"), 1);
 }
 
