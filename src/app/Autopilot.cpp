@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/World.h"
+#include "engine/trace/InputRecorder.h"
 #include "engine/ui/Button.h"
 #include "game/ui/UIManager.h"
 
@@ -46,6 +47,7 @@ void Autopilot::Consider(engine::Button* button, const char* what, double now) {
   waitingFor_.Reset();
   pressed_ = engine::Ref<engine::Button>(button);
   engine::Log::Info(std::string("Autopilot presses ") + what);
+  if (recorder_) recorder_->Click(button->GetGameObject().Path());
   button->Click();
 }
 

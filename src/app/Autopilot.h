@@ -8,6 +8,7 @@
 
 namespace engine {
 class Button;
+class InputRecorder;
 class World;
 }
 
@@ -16,8 +17,10 @@ namespace app {
 class Autopilot final : public engine::EngineSystem {
  public:
   static constexpr double kReactionSeconds = 1.0;
-  // Plays `world`, whose system it becomes: world.AddSystem<Autopilot>(world).
-  explicit Autopilot(engine::World& world) : world_(world) {}
+  // Plays `world`, whose system it becomes: world.AddSystem<Autopilot>(world). Its presses are
+  // reported to `recorder` (play --record) as clicks, when there is one; it must outlive them.
+  explicit Autopilot(engine::World& world, engine::InputRecorder* recorder = nullptr)
+      : world_(world), recorder_(recorder) {}
   void AfterLateUpdate(float deltaTime) override;
 
  private:
@@ -25,6 +28,7 @@ class Autopilot final : public engine::EngineSystem {
   void Consider(engine::Button* button, const char* what, double now);
 
   engine::World& world_;
+  engine::InputRecorder* recorder_;
   engine::Ref<engine::Button> waitingFor_;
   engine::Ref<engine::Button> pressed_;
   double seenSince_ = 0.0;

@@ -29,6 +29,13 @@ void AddPlay(CLI::App& app) {
   play->add_option("--seed", options->seed, "Seed of the random source");
   play->add_option("--data-dir", options->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)");
   play->add_option("--content", options->contentDir, "Content folder")->check(CLI::ExistingDirectory);
+  play->add_option("--trace", options->traceFile, "Write the run's events to FILE as JSON Lines");
+  play->add_option("--watch", options->watch, "Sample this object's pose every frame (repeatable)");
+  play->add_option("--watch-every", options->watchEvery, "Sample watched objects every Nth frame")
+      ->check(CLI::PositiveNumber);
+  play->add_option("--input", options->inputFile, "Play scripted input from FILE (YAML steps in game time)")
+      ->check(CLI::ExistingFile);
+  play->add_option("--record", options->recordFile, "Write the run's input to FILE in the --input format");
   play->callback([options] { Exit([&] { return Play(*options, stdout); }); });
 }
 

@@ -1,6 +1,8 @@
 #include "app/PlayCommand.h"
 
 #include "app/Autopilot.h"
+#include "app/PlayInstruments.h"
+#include "app/StopAccount.h"
 #include "app/TranscriptPreferences.h"
 
 #include <optional>
@@ -42,12 +44,15 @@ int Play(const PlayOptions& options, std::FILE* out) {
     engine::WorldOptions worldOptions;
     worldOptions.contentRoot = options.contentDir;
     worldOptions.seed = options.seed;
-    worldOptions.preferences =
-        std::make_unique<TranscriptPreferences>(std::make_unique<engine::SqlitePreferenceStore>(dataDir));
+    auto preferences = std::make_unique<TranscriptPreferences>(std::make_unique<engine::SqlitePreferenceStore>(dataDir));
+    TranscriptPreferences& tracedPreferences = *preferences;
+    worldOptions.preferences = std::move(preferences);
     worldOptions.system = std::make_unique<engine::SystemServices>(dataDir);
     engine::World world(std::move(worldOptions));
     engine::AddStandardSystems(world);
-    if (options.autopilot) world.AddSystem<Autopilot>(world);
+    PlayInstruments instruments(world, options, out);  // before the autopilot: scripted input comes first
+    tracedPreferences.TraceTo(&world.GetTrace());
+    if (options.autopilot) world.AddSystem<Autopilot>(world, instruments.Recorder());
 
     const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
     settings.Apply(world.Graph().LayerNames());
@@ -60,6 +65,8 @@ int Play(const PlayOptions& options, std::FILE* out) {
     world.Scenes().LoadSceneNow(scene);
     world.RunSeconds(options.seconds);
     engine::Log::Info("Stopped after " + std::to_string(world.GetTime().FrameCount()) + " frames");
+    WriteStopAccount(world, out);
+    instruments.Finish();
     return 0;
   } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "%s\n", e.what());

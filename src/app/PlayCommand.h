@@ -1,11 +1,13 @@
 #pragma once
 // `wardrounds play`: runs the game. Headless (the only frontend so far), frames run at a fixed 60
 // per second of game time as fast as the machine allows, and the transcript (log lines stamped
-// with game time, scene loads) goes to the output.
+// with game time, scene loads) goes to the output. When play stops, the transcript ends with an
+// account of the current level (StopAccount.h).
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/random/Random.h"
 
@@ -19,6 +21,12 @@ struct PlayOptions {
   uint32_t seed = engine::Random::kDefaultSeed;
   std::string dataDir;        // empty: $XDG_DATA_HOME/wardrounds
   std::string contentDir = "content";
+  // Designers' instruments (PlayInstruments.h); empty or default: off.
+  std::string traceFile;            // JSON Lines of the run's events
+  std::vector<std::string> watch;   // object paths sampled into the trace
+  int watchEvery = 1;               // sample every Nth frame
+  std::string inputFile;            // scripted input to play
+  std::string recordFile;           // where to write the run's input
 };
 
 // Returns the process exit code.

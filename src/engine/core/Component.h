@@ -39,6 +39,7 @@ class Collider;
 class GameObject;
 class SceneGraph;
 class Time;
+struct TraceRecord;
 class Transform;
 class World;
 
@@ -82,6 +83,10 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
   virtual void OnTriggerExit(Collider& other) { (void)other; }
   virtual void OnAnimatorMove() {}
+  // A watch sample of this component's object is being written (play --watch): a component may
+  // add fields to it, each key starting with its type name ("Rigidbody.velocity"). Adds none
+  // by default.
+  virtual void AddWatchFields(TraceRecord& sample) const { (void)sample; }
 
  protected:
   Component() = default;

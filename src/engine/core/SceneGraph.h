@@ -23,6 +23,7 @@
 #include "engine/core/SceneSearch.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -50,6 +51,8 @@ class SceneGraph {
   Layers& LayerNames() { return layers_; }
   const Layers& LayerNames() const { return layers_; }
   InstanceRegistry& Instances() { return instances_; }
+  // The designers' trace of this graph's World (off for a scratch graph: nobody listens).
+  Trace& GetTrace() { return trace_; }
   // May be absent.
   InvokeScheduler* Invokes() const { return invokes_; }
 
@@ -148,6 +151,7 @@ class SceneGraph {
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
 
   Time& time_;
+  Trace trace_{time_};
   World* owner_;
   Scheduler routines_;
   Layers layers_;

@@ -44,6 +44,8 @@ class Input {
   bool GetButtonUp(std::string_view name) const;
   bool GetBackKeyDown() const { return GetButtonDown(kBackKey); }
   bool GetBackKeyUp() const { return GetButtonUp(kBackKey); }
+  // What the sources reported in this frame's poll, in order (for recording a run's input).
+  const std::vector<InputSource::Event>& FrameEvents() const { return events_; }
 
  private:
   struct Button {

@@ -73,6 +73,12 @@ bool TriggerTracker::Live(const Pair& pair) {
 }
 
 void TriggerTracker::Deliver(const Pair& pair, bool enter) {
+  if (const Collider* trigger = pair.trigger.Get(); trigger && trigger->Graph().GetTrace().On()) {
+    const Collider* other = pair.other.Get();
+    trigger->Graph().GetTrace().Emit(enter ? "trigger_enter" : "trigger_exit",
+                                     {{"trigger", trigger->GetGameObject().Path()},
+                                      {"other", other ? other->GetGameObject().Path() : std::string()}});
+  }
   Notify(pair.trigger, pair.other, enter);
   Notify(pair.other, pair.trigger, enter);
 }

@@ -2,10 +2,29 @@
 
 #include <optional>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/core/Trace.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+namespace {
+TraceValue TraceArgument(const Argument& arg) {
+  switch (arg.kind) {
+    case ArgKind::Bool: return arg.boolValue;
+    case ArgKind::Int: return int64_t{arg.intValue};
+    case ArgKind::Float: return double{arg.floatValue};
+    case ArgKind::String: return arg.stringValue;
+    case ArgKind::Object: {
+      const Object* object = arg.objectValue.Get();
+      return object ? object->Describe() : std::string();
+    }
+    case ArgKind::None: break;
+  }
+  return std::string();
+}
+}  // namespace
 
 EventList& EventList::operator=(const EventList& other) {
   if (this != &other) {
@@ -23,9 +42,21 @@ void EventList::Invoke() {
   const size_t callCount = calls_.size();
   for (size_t i = 0; i < callCount && i < calls_.size(); ++i) {
     const PersistentCall& call = calls_[i];
-    if (Object* target = call.target.Get()) call.op->call(target, call.argument);
+    Object* target = call.target.Get();
+    if (!target) continue;
+    if (call.trace && call.trace->On()) TraceCall(call, *target);
+    call.op->call(target, call.argument);
   }
   listeners_.Invoke();
+}
+
+void EventList::TraceCall(const PersistentCall& call, const Object& target) {
+  TraceFields fields{{"target", target.Describe()},
+                     {"call", call.type->Name() + "." + call.op->name},
+                     {"file", call.source.FileName()},
+                     {"line", int64_t{call.source.line}}};
+  if (call.op->arg != ArgKind::None) fields.emplace_back("arg", TraceArgument(call.argument));
+  call.trace->Emit("call", std::move(fields));
 }
 
 ListenerId EventList::AddListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
@@ -208,7 +239,7 @@ void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadConte
     parsed.op = ChooseOverload(*parsed.type, *parsed.op, arg);
     if (!ReadArgument(arg, item, *parsed.op, ctx, parsed.argument)) continue;
     const ContentNode argNode = arg ? *arg : ContentNode();
-    ctx.ResolveLater([&out, parsed, targetNode = *target, argNode](LoadContext& c) mutable {
+    ctx.ResolveLater([&out, parsed, source = item.Position(), targetNode = *target, argNode](LoadContext& c) mutable {
       GameObject* object = c.ResolveObject(targetNode, targetNode.Scalar());
       if (!object) return;
       Object* receiver = parsed.type->TargetOn(*object);
@@ -226,7 +257,8 @@ void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadConte
         }
         parsed.argument.objectValue = Ref<Object>(value);
       }
-      out.AddPersistentCall(PersistentCall{Ref<Object>(receiver), parsed.type, parsed.op, parsed.argument});
+      out.AddPersistentCall(PersistentCall{Ref<Object>(receiver), parsed.type, parsed.op, parsed.argument, source,
+                                           &object->Graph().GetTrace()});
     });
   }
 }

@@ -17,20 +17,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentNode.h"
 #include "engine/core/ListenerList.h"
 #include "engine/reflect/Argument.h"
 #include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
 
-class ContentNode;
 class LoadContext;
+class Trace;
 
 struct PersistentCall {
   Ref<Object> target;        // the GameObject, Transform or component the operation runs on
   const TypeInfo* type = nullptr;
   const OpInfo* op = nullptr;
   Argument argument;
+  SourcePosition source{};   // where the call was written; unknown for calls made in code
+  Trace* trace = nullptr;    // the target's World's trace, told of every invoke; may be absent
 };
 
 class EventList {
@@ -60,6 +63,8 @@ class EventList {
   bool Empty() const { return calls_.empty() && listeners_.Empty(); }
 
  private:
+  static void TraceCall(const PersistentCall& call, const Object& target);
+
   std::vector<PersistentCall> calls_;
   ListenerList<> listeners_;
 };

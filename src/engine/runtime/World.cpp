@@ -42,6 +42,8 @@ World::~World() {
   Log::ClearClock(this);
 }
 
+Trace& World::GetTrace() { return graph_->GetTrace(); }
+
 const DataDirectory* World::DataDir() const { return system_->DataDir(); }
 
 void World::RunPhysics() {

@@ -36,6 +36,7 @@ class SceneLoader;
 class SceneManager;
 class SystemServices;
 class Time;
+class Trace;
 struct WorldOptions;
 
 class World {
@@ -57,6 +58,8 @@ class World {
   PreferenceStore& Preferences() { return *preferences_; }
   SystemServices& System() { return *system_; }
   AdService& Ads() { return *ads_; }
+  // The designers' trace of this world's run (engine/core/Trace.h).
+  Trace& GetTrace();
   // The persistent-data directory the device services were made with (the save file, the
   // preference store and the device id live there). Absent for a world without one (tests).
   const DataDirectory* DataDir() const;

@@ -90,6 +90,10 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
     }
     graph_.SetActiveScene(scene);
   }
+  // Before the new objects wake, so that what they do follows their scene in the trace.
+  if (Trace& trace = graph_.GetTrace(); trace.On()) {
+    trace.Emit("scene", {{"scene", scene.Name()}, {"additive", mode != LoadMode::Single}});
+  }
   graph_.CommitBatch();
   for (const auto& listener : loaded_) listener(scene, mode);
   return scene;

@@ -13,7 +13,8 @@ namespace engine {
 class Text : public Component {
  public:
   const std::string& GetText() const { return text_; }
-  void SetText(const std::string& text) { text_ = text; }
+  // A change is a "text" event in the trace.
+  void SetText(const std::string& text);
   Color GetColor() const { return color_; }
   void SetColor(Color color) { color_ = color; }
   float Alpha() const { return color_.a; }

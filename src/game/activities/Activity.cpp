@@ -1,5 +1,7 @@
 #include "game/activities/Activity.h"
 
+#include "engine/core/SceneGraph.h"
+
 #include "engine/reflect/Reflection.h"
 #include "game/activities/ActivityManager.h"
 #include "game/hub/GameManager.h"
@@ -27,7 +29,7 @@ void Activity::Awake() { GetGameObject().SetActive(false); }
 
 void Activity::OnEnable() {
   Init();
-  StartRoutine(StartAfterDelay());
+  delays_.Start(*this, StartAfterDelay(), "OnInit", OnInitDelayTimer);
 }
 
 void Activity::Init() {
@@ -37,14 +39,15 @@ void Activity::Init() {
   if (hub) hub->GoogleAnalytic(GetGameObject().Name() + " Activity Start");
 }
 
-void Activity::OnActivityInit() { StartRoutine(StartAfterDelay()); }
+void Activity::OnActivityInit() { delays_.Start(*this, StartAfterDelay(), "OnInit", OnInitDelayTimer); }
 
-void Activity::ActivityComplete(float delay) { StartRoutine(CompleteAfter(delay)); }
+void Activity::ActivityComplete(float delay) { delays_.Start(*this, CompleteAfter(delay), "ActivityComplete", delay); }
 
 void Activity::ActivityComplete() {
   if (ActivityManager* manager = ActivityManager::Instance(World())) manager->NexActivityUnlock();
   if (UI) UI->MissionComplete(Cash);
   engine::Log::Info("Level Completed", this);
+  if (engine::Trace& trace = Graph().GetTrace(); trace.On()) trace.Emit("activity_complete", {{"activity", Describe()}});
   OnComplete.Invoke();
   if (GameManager* hub = GameManager::Instance(World())) hub->GoogleAnalytic(GetGameObject().Name() + " Activity Completed");
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/EventList.h"
 #include "engine/reflect/ReflectFwd.h"
+#include "game/activities/PendingDelays.h"
 
 namespace game {
 
@@ -29,6 +30,9 @@ class Activity : public engine::Component {
   void ActivityComplete(float delay);
   void ActivityComplete();
 
+  // The start and completion delays still running.
+  std::vector<PendingDelays::Delay> RunningDelays() const { return delays_.Running(*this); }
+
   static void Reflect(engine::TypeBuilder<Activity>& t);
 
  protected:
@@ -38,6 +42,8 @@ class Activity : public engine::Component {
  private:
   engine::Routine StartAfterDelay();
   engine::Routine CompleteAfter(float delay);
+
+  PendingDelays delays_;
 
   engine::Ref<UIManager> UI;
 };

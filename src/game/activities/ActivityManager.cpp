@@ -1,10 +1,13 @@
 #include "game/activities/ActivityManager.h"
 
+#include <algorithm>
+
 #include "engine/reflect/Reflection.h"
 #include "game/activities/Activity.h"
 #include "game/hub/GameManager.h"
 #include "engine/core/ManagerInstance.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneGraph.h"
 #include "engine/runtime/World.h"
 #include "game/progress/PrefKeys.h"
 
@@ -51,8 +54,24 @@ void ActivityManager::NextActivity() {
     if (entry.LevelIndex != level || !entry.m_Activity) continue;
     entry.m_Activity->GetGameObject().SetActive(true);
     currentActivity = entry.m_Activity;
+    if (engine::Trace& trace = Graph().GetTrace(); trace.On()) {
+      trace.Emit("activity", {{"activity", entry.m_Activity->Describe()}, {"level", int64_t{level}}});
+    }
     return;
   }
+  engine::Log::Warning(NoActivityMessage(level), this);
+}
+
+std::string ActivityManager::NoActivityMessage(int level) const {
+  std::string message = "Activity = " + std::to_string(level) + ": no entry has LevelIndex " + std::to_string(level);
+  if (Activity.empty()) return message + " (the list is empty)";
+  int lowest = Activity.front().LevelIndex;
+  int highest = lowest;
+  for (const ActivityData& entry : Activity) {
+    lowest = std::min(lowest, entry.LevelIndex);
+    highest = std::max(highest, entry.LevelIndex);
+  }
+  return message + " (levels " + std::to_string(lowest) + "\u2013" + std::to_string(highest) + ")";
 }
 
 void ActivityManager::NexActivityUnlock() {

@@ -2,6 +2,7 @@
 // ActivityManager: enables the activity of the level stored in "Activity" and keeps every other
 // one off; raises "UnLocked_Activity" when the highest unlocked level is completed.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,6 +41,9 @@ class ActivityManager : public engine::Component {
   void Start() override;
 
  private:
+  // "Activity = 4: no entry has LevelIndex 4 (levels 0–3)": the stored level selects nothing.
+  std::string NoActivityMessage(int level) const;
+
   engine::Ref<game::Activity> currentActivity;
   bool initFromHub_ = false;
 };

@@ -1,6 +1,7 @@
 #include "game/activities/ButtonEventsAssign.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneGraph.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/ui/Button.h"
 #include "game/ui/UIManager.h"
@@ -25,8 +26,16 @@ void ButtonEventsAssign::AssignEvents() {
   engine::Button* button = Button.Get();
   if (!button) return;
   button->GetGameObject().SetActive(true);
+  armed_ = true;
+  TraceButton("button_show", *button);
   button->OnClick().RemoveAllListeners();
   button->OnClick().AddListener(this, &ButtonEventsAssign::Events);
+}
+
+void ButtonEventsAssign::TraceButton(std::string_view event, const engine::Button& button) {
+  if (engine::Trace& trace = Graph().GetTrace(); trace.On()) {
+    trace.Emit(event, {{"button", button.GetGameObject().Path()}, {"by", Describe()}});
+  }
 }
 
 void ButtonEventsAssign::Events() {
@@ -34,8 +43,22 @@ void ButtonEventsAssign::Events() {
   if (ConditionalTriggerEvents* events = ConditionalEvents.Get()) events->OnEvent();
   if (engine::Button* button = Button.Get()) {
     button->OnClick().RemoveAllListeners();
-    button->GetGameObject().SetActive(false);
+    HideButton();
   }
+}
+
+void ButtonEventsAssign::HideButton() {
+  armed_ = false;
+  engine::Button* button = Button.Get();
+  if (!button) return;
+  const bool shown = button->GetGameObject().ActiveSelf();
+  button->GetGameObject().SetActive(false);
+  if (shown) TraceButton("button_hide", *button);
+}
+
+bool ButtonEventsAssign::Armed() const {
+  const engine::Button* button = Button.Get();
+  return armed_ && button && button->GetGameObject().ActiveInHierarchy();
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // shows the button and makes this component its only run-time listener; the press runs
 // OnButtonClick, then the attached conditional events, then unbinds and hides the button.
 
+#include <string_view>
+
 #include "game/activities/ConditionalTriggerEvents.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/EventList.h"
@@ -21,10 +23,19 @@ class ButtonEventsAssign : public engine::Component {
 
   void AssignEvents();
   void Events();
+  // Hides the button, leaving its listeners (a trigger zone's exit does this).
+  void HideButton();
+  // Shown by AssignEvents and neither pressed nor hidden since.
+  bool Armed() const;
   void AddConditionalEvent(ConditionalTriggerEvents* events) { ConditionalEvents = events; }
   void RemoveConditionalEvent() { ConditionalEvents.Reset(); }
 
   static void Reflect(engine::TypeBuilder<ButtonEventsAssign>& t);
+
+ private:
+  void TraceButton(std::string_view event, const engine::Button& button);
+
+  bool armed_ = false;
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ void DelayTriggerEvent::Reflect(engine::TypeBuilder<DelayTriggerEvent>& t) {
 }
 REGISTER_COMPONENT(DelayTriggerEvent);
 
-void DelayTriggerEvent::TriggerEvent(float time) { StartRoutine(Countdown(time)); }
+void DelayTriggerEvent::TriggerEvent(float time) { delays_.Start(*this, Countdown(time), "Events", time); }
 
 engine::Routine DelayTriggerEvent::Countdown(float time) {
   if (!TimerText) {

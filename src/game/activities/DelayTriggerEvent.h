@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/EventList.h"
+#include "game/activities/PendingDelays.h"
 
 namespace engine {
 class Text;
@@ -20,10 +21,13 @@ class DelayTriggerEvent : public engine::Component {
 
   // Every call starts its own countdown; two calls fire Events twice.
   void TriggerEvent(float time);
+  std::vector<PendingDelays::Delay> RunningDelays() const { return delays_.Running(*this); }
   static void Reflect(engine::TypeBuilder<DelayTriggerEvent>& t);
 
  private:
   engine::Routine Countdown(float time);
+
+  PendingDelays delays_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/EventList.h"
+#include "game/activities/PendingDelays.h"
 
 namespace game {
 
@@ -12,13 +13,16 @@ class EventTriggersDelay : public engine::Component {
  public:
   float EnableDelay = 0.0f;
   engine::EventList OnEnableEvent;
+  std::vector<PendingDelays::Delay> RunningDelays() const { return delays_.Running(*this); }
   static void Reflect(engine::TypeBuilder<EventTriggersDelay>& t);
 
  protected:
-  void OnEnable() override { StartRoutine(Wait()); }
+  void OnEnable() override { delays_.Start(*this, Wait(), "OnEnableEvent", EnableDelay); }
 
  private:
   engine::Routine Wait();
+
+  PendingDelays delays_;
 };
 
 }  // namespace game

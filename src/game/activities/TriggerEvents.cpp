@@ -4,7 +4,6 @@
 #include "game/activities/ButtonEventsAssign.h"
 #include "game/activities/TagFilter.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 
 namespace game {
 
@@ -37,8 +36,7 @@ void TriggerEvents::OnTriggerExit(engine::Collider& other) {
   ForEachMatchingTag(TriggerTags, other, [&] {
     OnTriggerExitEvent.Invoke();
     if (ConditionalTriggerEvents* events = OnExitConditionalEvents.Get()) events->OnEvent();
-    ButtonEventsAssign* assign = GetComponent<ButtonEventsAssign>();
-    if (engine::Button* button = assign ? assign->Button.Get() : nullptr) button->GetGameObject().SetActive(false);
+    if (ButtonEventsAssign* assign = GetComponent<ButtonEventsAssign>()) assign->HideButton();
   });
 }
 

@@ -1,0 +1,35 @@
+#include "engine/trace/TraceWatcher.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/runtime/World.h"
+
+namespace engine {
+namespace {
+std::array<float, 3> Triple(Vec3 v) { return {v.x, v.y, v.z}; }
+}  // namespace
+
+TraceWatcher::TraceWatcher(World& world, std::vector<std::string> paths, int every)
+    : world_(world), paths_(std::move(paths)), every_(every < 1 ? 1 : every) {}
+
+void TraceWatcher::AfterLateUpdate(float) {
+  Trace& trace = world_.GetTrace();
+  if (!trace.On() || world_.GetTime().FrameCount() % every_ != 0) return;
+  for (const std::string& path : paths_) {
+    TraceRecord sample{0.0, 0, {}, {{"object", path}}};
+    if (GameObject* object = world_.Graph().Find(path)) {
+      const Transform& transform = object->GetTransform();
+      sample.fields.emplace_back("position", Triple(transform.Position()));
+      sample.fields.emplace_back("rotation", Triple(transform.EulerAngles()));
+      sample.fields.emplace_back("active", object->ActiveInHierarchy());
+      for (const auto& component : object->Components()) component->AddWatchFields(sample);
+    } else {
+      sample.fields.emplace_back("found", false);
+    }
+    trace.Sample(std::move(sample.fields));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// TraceWatcher: a sample of each watched object every Nth frame, at the end of the frame's late
+// work, into the World's trace (JsonLinesTrace.h shows the line):
+//   object    the path as given          position  world position [x, y, z]
+//   rotation  world Euler degrees [x, y, z] (Z, then X, then Y)
+//   active    active in hierarchy
+// plus what the object's components add (Component::AddWatchFields). A path that finds no object
+// gives a sample with "found": false, so a misspelt path shows at once.
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/EngineSystem.h"
+
+namespace engine {
+
+class World;
+
+class TraceWatcher final : public EngineSystem {
+ public:
+  // Paths are searched as SceneGraph::Find does ("HUD/Panel" or a name). `every` >= 1.
+  TraceWatcher(World& world, std::vector<std::string> paths, int every);
+  void AfterLateUpdate(float deltaTime) override;
+
+ private:
+  World& world_;
+  std::vector<std::string> paths_;
+  int every_;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "app/StopAccount.h"
+#include "engine/core/Trace.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameSettings.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/trace/JsonLinesTrace.h"
+#include "engine/ui/Button.h"
+#include "game/progress/PrefKeys.h"
+#include "game/ui/UIManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+namespace keys = game::PrefKeys;
+
+std::string Str(const engine::TraceRecord& r, std::string_view key) {
+  const engine::TraceValue* v = engine::FindField(r, key);
+  return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : "<none>";
+}
+
+// The shipped gameplay scene at a given level, traced from its load on.
+class LevelTraceTest : public testing_support::GameFixture {
+ protected:
+  LevelTraceTest() : GameFixture("content") { engine::GameSettings::Read(World().Assets()).Apply(Graph().LayerNames()); }
+  void Start(int level) {
+    game::WritePref(World(), keys::Activity, level);
+    game::WritePref(World(), keys::UnLockedActivity, level);
+    World().Scenes().LoadSceneNow("Gameplay");
+    Frames(2);
+  }
+  engine::Transform& Player() { return Object("Player").GetTransform(); }
+  void WalkTo(float z) {
+    engine::Rigidbody& body = *Object("Player").GetComponent<engine::Rigidbody>();
+    for (int frame = 0; Player().Position().z < z && frame < 600; ++frame) {
+      body.velocity = {0.0f, body.velocity.y, 2.0f};
+      Frames(1);
+    }
+  }
+  // The trace as the --trace file has it.
+  std::string Lines() const {
+    std::string lines;
+    for (const auto& r : capture_.Records()) lines += engine::JsonLinesTrace::Format(r) + "\n";
+    return lines;
+  }
+  engine::TraceCapture capture_{World().GetTrace()};
+};
+
+TEST_F(LevelTraceTest, TheTriageTraceShowsTheZoneEnterTheWrittenCallAndTheCompletion) {
+  Start(3);
+  WalkTo(-0.5f);
+  game::UIManager::Instance(World())->ActionButton->Click();
+  WalkTo(7.5f);
+  Seconds(1.1);
+
+  const auto activities = capture_.OfKind("activity");
+  ASSERT_EQ(activities.size(), 1u) << Lines();
+  EXPECT_EQ(Str(activities[0], "activity"), "Activities/Triage:Activity");
+
+  const auto enters = capture_.OfKind("trigger_enter");
+  auto desk = std::find_if(enters.begin(), enters.end(), [](const auto& r) { return Str(r, "trigger") == "Activities/Triage/Desk Zone"; });
+  ASSERT_NE(desk, enters.end()) << Lines();
+  EXPECT_EQ(Str(*desk, "other"), "Player");
+
+  // The desk zone's enter list arms the button: its call names the line of Gameplay.yaml it is on.
+  const auto calls = capture_.OfKind("call");
+  auto arm = std::find_if(calls.begin(), calls.end(), [](const auto& r) { return Str(r, "call") == "ButtonEventsAssign.AssignEvents"; });
+  ASSERT_NE(arm, calls.end()) << Lines();
+  EXPECT_EQ(Str(*arm, "target"), "Activities/Triage/Desk Zone:ButtonEventsAssign");
+  EXPECT_EQ(Str(*arm, "file"), "scenes/Gameplay.yaml");
+  EXPECT_EQ(std::get<int64_t>(*engine::FindField(*arm, "line")), 155);
+  EXPECT_FALSE(capture_.OfKind("button_show").empty()) << Lines();
+  EXPECT_FALSE(capture_.OfKind("button_hide").empty()) << Lines();
+
+  const auto completions = capture_.OfKind("activity_complete");
+  ASSERT_EQ(completions.size(), 1u) << Lines();
+  EXPECT_EQ(Str(completions[0], "activity"), "Activities/Triage:Activity");
+  EXPECT_GT(completions[0].time, desk->time);
+}
+
+TEST_F(LevelTraceTest, TheStopAccountOfAStalledLevelShowsWhatIsArmedAndHowFarAway) {
+  Start(3);
+  WalkTo(-0.5f);  // the button is armed; nobody presses it
+  Frames(1);
+  const std::string account = app::StopAccount(World());
+  EXPECT_NE(account.find("activity: Activities/Triage (Activity = 3)"), std::string::npos) << account;
+  EXPECT_NE(account.find("armed: HUD/Controls/ActionButton by Activities/Triage/Desk Zone"), std::string::npos) << account;
+  EXPECT_NE(account.find("zone: Activities/Triage/Desk Zone, 0."), std::string::npos) << "standing in it\n" << account;
+  EXPECT_NE(account.find("zone: Activities/Triage/Bed Zone, 8."), std::string::npos) << account;
+}
+
+TEST_F(LevelTraceTest, TheStopAccountShowsASlotAttachedAndADelayStillRunning) {
+  Start(3);
+  WalkTo(-0.5f);
+  game::UIManager::Instance(World())->ActionButton->Click();
+  std::string account = app::StopAccount(World());
+  EXPECT_NE(account.find("Bed Zone, 8."), std::string::npos) << account;
+  EXPECT_NE(account.find("on enter -> Activities/Triage/Chart Taken"), std::string::npos) << account;
+  EXPECT_EQ(account.find("armed:"), std::string::npos) << "the press disarmed the button\n" << account;
+  WalkTo(7.5f);
+  account = app::StopAccount(World());
+  EXPECT_NE(account.find("waiting: Activities/Triage:Activity ActivityComplete in 0."), std::string::npos) << account;
+  EXPECT_EQ(account.find("on enter ->"), std::string::npos) << "the slot emptied itself\n" << account;
+}
+
+TEST_F(LevelTraceTest, ALevelWithNoActivitySaysSoAtOnceAndInTheAccount) {
+  Start(4);
+  EXPECT_TRUE(log_.Contains("Activity = 4: no entry has LevelIndex 4 (levels 0\u20133)", engine::LogLevel::Warning));
+  EXPECT_TRUE(capture_.OfKind("activity").empty());
+  const std::string account = app::StopAccount(World());
+  EXPECT_NE(account.find("activity: none active (Activity = 4)"), std::string::npos) << account;
+}
+
+}  // namespace
