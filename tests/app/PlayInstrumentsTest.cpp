@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/PlayCommand.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One `play` run from a fresh install: its transcript and its trace.
+struct PlayRun {
+  int code = -1;
+  std::string transcript;
+  std::string trace;
+};
+
+PlayRun Play(app::PlayOptions options) {
+  TempDir data;
+  options.dataDir = data.Path().string();
+  options.traceFile = (data.Path() / "trace.jsonl").string();
+  PlayRun run;
+  std::FILE* out = std::tmpfile();
+  run.code = app::Play(options, out);
+  std::rewind(out);
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) run.transcript.append(buffer, n);
+  std::fclose(out);
+  run.trace = ReadAll(options.traceFile);
+  return run;
+}
+
+// The transcript without what only the autopilot prints (its own lines, "autopilot on").
+std::string WithoutAutopilot(const std::string& transcript) {
+  std::istringstream in(transcript);
+  std::string kept;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("] Autopilot ") != std::string::npos) continue;
+    if (const size_t on = line.find(", autopilot on"); on != std::string::npos) line.erase(on);
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+// The shipped content, with an input dispatcher in the gameplay scene so that clicks land.
+class PlayInstrumentsTest : public testing::Test {
+ protected:
+  PlayInstrumentsTest() {
+    std::filesystem::copy("content", content_.Path(), std::filesystem::copy_options::recursive);
+    std::ofstream(content_.Path() / "scenes" / "Gameplay.yaml", std::ios::app)
+        << "\n  - name: Dispatcher\n    components: [EventSystem: {}]\n";
+  }
+  app::PlayOptions Options(double seconds) const {
+    app::PlayOptions options;
+    options.scene = "Gameplay";
+    options.seconds = seconds;
+    options.contentDir = content_.Path().string();
+    return options;
+  }
+  std::string InputFile(std::string_view text) {
+    const auto path = files_.Path() / "input.yaml";
+    WriteFile(path, text);
+    return path.string();
+  }
+
+  TempDir content_;
+  TempDir files_;
+};
+
+TEST_F(PlayInstrumentsTest, AnInputFileReplayedTwiceGivesTheSameTranscriptAndTrace) {
+  app::PlayOptions options = Options(7);
+  // Level 0 completes at 4 s; Next loads level 1, whose action button completes it.
+  options.inputFile = InputFile(R"(
+- {at: 0.5, axis: Vertical, value: 1}
+- {at: 4.5, click: HUD/MissionComplete/Next}
+- {at: 6.5, click: HUD/Controls/ActionButton}
+)");
+  const PlayRun first = Play(options);
+  const PlayRun second = Play(options);
+  ASSERT_EQ(first.code, 0) << first.transcript;
+  EXPECT_NE(first.transcript.find("Ward Round Activity Start"), std::string::npos) << first.transcript;
+  EXPECT_NE(first.trace.find(R"("event":"activity_complete","activity":"Activities/Ward Round:Activity")"), std::string::npos)
+      << first.trace;
+  EXPECT_NE(first.trace.find(R"("event":"preference","key":"Activity","value":1)"), std::string::npos) << first.trace;
+  EXPECT_NE(first.transcript.find("Stop account at 7.000 s (frame 420):\n  activity: Activities/Ward Round (Activity = 1)\n"),
+            std::string::npos)
+      << "the transcript ends with the account\n" << first.transcript;
+  EXPECT_EQ(first.transcript, second.transcript);
+  EXPECT_EQ(first.trace, second.trace);
+}
+
+TEST_F(PlayInstrumentsTest, ARecordedAutopilotRunReplaysFromItsRecordingExactly) {
+  app::PlayOptions recorded = Options(9);
+  recorded.autopilot = true;
+  recorded.recordFile = (files_.Path() / "recording.yaml").string();
+  const PlayRun original = Play(recorded);
+  ASSERT_EQ(original.code, 0) << original.transcript;
+  const std::string recording = ReadAll(recorded.recordFile);
+  EXPECT_NE(recording.find("click: HUD/Controls/ActionButton}"), std::string::npos) << recording;
+
+  app::PlayOptions replayed = Options(9);
+  replayed.inputFile = recorded.recordFile;
+  const PlayRun replay = Play(replayed);
+  EXPECT_NE(original.trace.find("Activities/Ward Round:Activity"), std::string::npos) << original.trace;
+  EXPECT_EQ(WithoutAutopilot(replay.transcript), WithoutAutopilot(original.transcript));
+  EXPECT_EQ(replay.trace, original.trace);
+}
+
+TEST_F(PlayInstrumentsTest, ABadInputFileIsRefusedBeforeTheRunWithFileAndLine) {
+  app::PlayOptions options = Options(1);
+  options.inputFile = InputFile("- {at: 1, press: Jump}\n- {at: 2, pres: Jump}\n");
+  testing::internal::CaptureStderr();
+  const PlayRun run = Play(options);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(errors.find("input.yaml:2: unknown key 'pres' in a step"), std::string::npos) << errors;
+}
+
+TEST_F(PlayInstrumentsTest, WatchingWithoutATraceFileWritesSamplesToTheTranscript) {
+  app::PlayOptions options = Options(1);
+  options.watch = {"Player"};
+  options.watchEvery = 30;
+  TempDir data;
+  options.dataDir = data.Path().string();
+  std::FILE* out = std::tmpfile();
+  ASSERT_EQ(app::Play(options, out), 0);
+  std::rewind(out);
+  std::string transcript;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) transcript.append(buffer, n);
+  std::fclose(out);
+  EXPECT_NE(transcript.find(R"({"t":0.5,"frame":30,"object":"Player","position":[0.0,0.9,-10.0],"rotation":[0.0,0.0,0.0],"active":true})"),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find(R"("event")"), std::string::npos) << "events need --trace";
+}
+
+}  // namespace
