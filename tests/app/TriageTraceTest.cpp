@@ -57,6 +57,7 @@ TEST_F(LevelTraceTest, TheTriageTraceShowsTheZoneEnterTheWrittenCallAndTheComple
   const auto activities = capture_.OfKind("activity");
   ASSERT_EQ(activities.size(), 1u) << Lines();
   EXPECT_EQ(Str(activities[0], "activity"), "Activities/Triage:Activity");
+  ASSERT_EQ(capture_.OfKind("activity_init").size(), 1u) << Lines();
 
   const auto enters = capture_.OfKind("trigger_enter");
   auto desk = std::find_if(enters.begin(), enters.end(), [](const auto& r) { return Str(r, "trigger") == "Activities/Triage/Desk Zone"; });

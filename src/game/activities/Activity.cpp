@@ -54,6 +54,7 @@ void Activity::ActivityComplete() {
 
 engine::Routine Activity::StartAfterDelay() {
   co_await engine::WaitForSeconds(OnInitDelayTimer);
+  if (engine::Trace& trace = Graph().GetTrace(); trace.On()) trace.Emit("activity_init", {{"activity", Describe()}});
   OnInit.Invoke();
 }
 
