@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,7 @@ void AddPlay(CLI::App& app) {
   play->add_option("--trace", options->traceFile, "Write the run's events to FILE as JSON Lines");
   play->add_option("--watch", options->watch, "Sample this object's pose every frame (repeatable)");
   play->add_option("--watch-every", options->watchEvery, "Sample watched objects every Nth frame")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   play->add_option("--input", options->inputFile, "Play scripted input from FILE (YAML steps in game time)")
       ->check(CLI::ExistingFile);
   play->add_option("--record", options->recordFile, "Write the run's input to FILE in the --input format");

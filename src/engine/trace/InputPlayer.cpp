@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/runtime/World.h"
+#include "engine/trace/FindObject.h"
 #include "engine/trace/InputRecorder.h"
 #include "engine/ui/EventSystem.h"
 
@@ -42,7 +43,7 @@ void InputPlayer::AfterLateUpdate(float) {
 void InputPlayer::Click(const InputStep& step) {
   if (recorder_) recorder_->Click(step.name);
   const std::string what = "Scripted click on '" + step.name + "'";
-  GameObject* target = world_.Graph().Find(step.name);
+  GameObject* target = FindObject(world_.Graph(), step.name);
   if (!target) {
     Log::Warning(what + ": no such object");
     return;

@@ -18,7 +18,7 @@ class World;
 
 class TraceWatcher final : public EngineSystem {
  public:
-  // Paths are searched as SceneGraph::Find does ("HUD/Panel" or a name). `every` >= 1.
+  // Paths name objects active or not (FindObject.h). `every` >= 1.
   TraceWatcher(World& world, std::vector<std::string> paths, int every);
   void AfterLateUpdate(float deltaTime) override;
 

@@ -31,6 +31,10 @@ constexpr std::string_view kScene = R"(objects:
                 - {target: Label, call: Text.SetText, arg: pressed}
   - name: Label
     components: [Text: {text: idle}]
+  - name: Off
+    active: false
+    children:
+      - name: Child
 )";
 
 class TraceTest : public testing_support::WorldFixture {
@@ -97,15 +101,15 @@ TEST_F(TraceTest, WarningsAndErrorsJoinTheTraceButInformationDoesNot) {
 }
 
 TEST_F(TraceTest, WatchSamplesGiveTheWorldPoseEveryNthFrameAndFlagAMissingObject) {
-  World().AddSystem<engine::TraceWatcher>(World(), std::vector<std::string>{"Panel/Go", "Nowhere"}, 2);
+  World().AddSystem<engine::TraceWatcher>(World(), std::vector<std::string>{"Panel/Go", "Nowhere", "Off/Child"}, 2);
   Frames(4);
   std::vector<TraceRecord> samples;
   for (const TraceRecord& r : capture_.Records()) {
     if (r.event.empty()) samples.push_back(r);
   }
-  ASSERT_EQ(samples.size(), 4u) << "two objects, frames 2 and 4";
+  ASSERT_EQ(samples.size(), 6u) << "three objects, frames 2 and 4";
   EXPECT_EQ(samples[0].frame, 2);
-  EXPECT_EQ(samples[2].frame, 4);
+  EXPECT_EQ(samples[3].frame, 4);
   const auto position = std::get<std::array<float, 3>>(*engine::FindField(samples[0], "position"));
   EXPECT_FLOAT_EQ(position[1], 3.0f);
   EXPECT_FLOAT_EQ(position[2], 3.0f);
@@ -114,6 +118,7 @@ TEST_F(TraceTest, WatchSamplesGiveTheWorldPoseEveryNthFrameAndFlagAMissingObject
   EXPECT_TRUE(std::get<bool>(*engine::FindField(samples[0], "active")));
   EXPECT_EQ(Str(samples[1], "object"), "Nowhere");
   EXPECT_FALSE(std::get<bool>(*engine::FindField(samples[1], "found")));
+  EXPECT_FALSE(std::get<bool>(*engine::FindField(samples[2], "active"))) << "an object switched off is still shown";
 }
 
 TEST(JsonLinesTrace, EventsAndSamplesKeepTheirStableKeysInOrder) {
