@@ -63,6 +63,9 @@ TEST_F(LevelTraceTest, TheTriageTraceShowsTheZoneEnterTheWrittenCallAndTheComple
   auto desk = std::find_if(enters.begin(), enters.end(), [](const auto& r) { return Str(r, "trigger") == "Activities/Triage/Desk Zone"; });
   ASSERT_NE(desk, enters.end()) << Lines();
   EXPECT_EQ(Str(*desk, "other"), "Player");
+  const auto exits = capture_.OfKind("trigger_exit");
+  EXPECT_TRUE(std::any_of(exits.begin(), exits.end(), [](const auto& r) { return Str(r, "trigger") == "Activities/Triage/Desk Zone"; }))
+      << "walking on to the bed leaves the desk zone\n" << Lines();
 
   // The desk zone's enter list arms the button: its call names the line of Gameplay.yaml it is on.
   const auto calls = capture_.OfKind("call");
