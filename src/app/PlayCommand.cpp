@@ -43,7 +43,8 @@ int Play(const PlayOptions& options, std::FILE* out) {
     worldOptions.contentRoot = options.contentDir;
     worldOptions.seed = options.seed;
     worldOptions.preferences =
-        std::make_unique<TranscriptPreferences>(std::make_unique<engine::SqlitePreferenceStore>(dataDir));
+        std::make_unique<TranscriptPreferences>(std::make_unique<engine::SqlitePreferenceStore>(
+        dataDir, [](std::string_view warning) { engine::Log::Warning(warning); }));
     worldOptions.system = std::make_unique<engine::SystemServices>(dataDir);
     engine::World world(std::move(worldOptions));
     engine::AddStandardSystems(world);

@@ -6,7 +6,7 @@
 
 namespace app {
 
-void TranscriptPreferences::SetInt(std::string_view key, int value) {
+void TranscriptPreferences::Store(std::string_view key, int value) {
   store_->SetInt(key, value);
   engine::Log::Info("Preference \"" + std::string(key) + "\" = " + std::to_string(value));
 }

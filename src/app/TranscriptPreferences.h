@@ -1,6 +1,6 @@
 #pragma once
 // TranscriptPreferences: a preference store that writes every change to the transcript, then
-// passes it on to the real store.
+// passes it on to the real store, whose failures it leaves to that store to report.
 
 #include <memory>
 
@@ -12,12 +12,12 @@ class TranscriptPreferences final : public engine::PreferenceStore {
  public:
   explicit TranscriptPreferences(std::unique_ptr<engine::PreferenceStore> store) : store_(std::move(store)) {}
 
-  int GetInt(std::string_view key, int defaultValue = 0) const override { return store_->GetInt(key, defaultValue); }
-  void SetInt(std::string_view key, int value) override;
-  bool HasKey(std::string_view key) const override { return store_->HasKey(key); }
-  void DeleteKey(std::string_view key) override { store_->DeleteKey(key); }
-  void DeleteAll() override { store_->DeleteAll(); }
-  std::vector<std::string> Keys() const override { return store_->Keys(); }
+ protected:
+  std::optional<int64_t> Load(std::string_view key) const override { return store_->StoredValue(key); }
+  void Store(std::string_view key, int value) override;
+  void Erase(std::string_view key) override { store_->DeleteKey(key); }
+  void EraseAll() override { store_->DeleteAll(); }
+  std::vector<std::string> LoadKeys() const override { return store_->Keys(); }
 
  private:
   std::unique_ptr<engine::PreferenceStore> store_;
