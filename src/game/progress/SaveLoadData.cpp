@@ -35,14 +35,19 @@ bool SaveLoadData::SaveData(const GameData& data) const {
   return true;
 }
 
-std::unique_ptr<GameData> SaveLoadData::LoadData() const {
+SaveLoadData::Loaded SaveLoadData::Read() const {
   if (!FileCheck()) {
     Report(SaveLogLevel::Error, "No File Found");
-    return nullptr;
+    return {};
   }
   NrbfReadResult result = NrbfReader::ReadFile(path_);
+  if (result.readFailed) {
+    Report(SaveLogLevel::Error, "Could not read save file " + path_.string() + " (" + result.error +
+                                    "); it was left as it is and progress is kept in memory");
+    return {nullptr, true};
+  }
   if (!result.tree) KeepAside(result.error);
-  return std::move(result.tree);
+  return {std::move(result.tree), false};
 }
 
 bool SaveLoadData::FileCheck() const {

@@ -99,6 +99,37 @@ TEST_F(SaveLoadDataTest, AnUnreadableFileIsKeptAsideNotDeleted) {
   }
 }
 
+// Only a file that was read and did not decode says the player's data is gone; one that cannot
+// be read at all stays where it is, and nothing is set aside.
+TEST_F(SaveLoadDataTest, AFileThatCannotBeReadIsLeftWhereItIs) {
+  const SaveLoadData store = Store();
+  std::vector<std::pair<const char*, void (*)(const std::filesystem::path&)>> cases = {
+      {"a directory in its place", [](const std::filesystem::path& f) { std::filesystem::create_directories(f / "x"); }},
+  };
+  // Permissions do not hold back root.
+  if (geteuid() != 0) {
+    cases.push_back({"a file without read permission", [](const std::filesystem::path& f) {
+                       WriteBytes(f, NrbfWriter::Write(WithCoins(5)));
+                       std::filesystem::permissions(f, std::filesystem::perms::owner_write);
+                     }});
+  }
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(dir_.Path() / "data");
+    make(store.FilePath());
+    log_.clear();
+    const SaveLoadData::Loaded loaded = store.Read();
+    EXPECT_EQ(loaded.tree, nullptr);
+    EXPECT_TRUE(loaded.readFailed);
+    EXPECT_TRUE(store.FileCheck()) << "left in place";
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "data" / "Tallowick.Data.unreadable-1"));
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0].level, SaveLogLevel::Error);
+    EXPECT_NE(log_[0].message.find("Could not read save file " + store.FilePath().string()), std::string::npos)
+        << log_[0].message;
+  }
+}
+
 TEST_F(SaveLoadDataTest, AFailedSaveIsReportedAndLeavesNothingBehind) {
   // The data directory's place is taken by a plain file, so it cannot be created.
   WriteBytes(dir_.Path() / "data", {'x'});
