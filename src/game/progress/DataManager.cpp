@@ -62,6 +62,7 @@ void DataManager::Initialized() {
 
   const std::optional<SaveLoadData> store = Store();
   if (!store) engine::Log::Error("No save directory: the game data is kept in memory only", this);
+  if (store) store->RemoveStaleTemporaries();
   // A file that holds no game data is kept aside by the load, so the default tree below cannot
   // destroy it; one that could not be read at all is not overwritten until the next save.
   bool readFailed = false;

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "game/progress/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "game/progress/NrbfReader.h"
 #include "game/progress/NrbfWriter.h"
 
@@ -28,7 +28,7 @@ bool SaveLoadData::SaveData(const GameData& data) const {
   }
   const std::vector<uint8_t> bytes = NrbfWriter::Write(data);
   std::string error;
-  if (!AtomicFile::Replace(path_, bytes, error)) {
+  if (!engine::AtomicFile::Replace(path_, bytes, error)) {
     Report(SaveLogLevel::Error, "Could not save " + path_.string() + ": " + error);
     return false;
   }
@@ -54,6 +54,8 @@ bool SaveLoadData::FileCheck() const {
   std::error_code ec;
   return std::filesystem::exists(path_, ec);
 }
+
+void SaveLoadData::RemoveStaleTemporaries() const { engine::AtomicFile::RemoveStaleTemporaries(path_); }
 
 void SaveLoadData::KeepAside(const std::string& reason) const {
   for (int n = 1; n <= kMaxAsideNames; ++n) {

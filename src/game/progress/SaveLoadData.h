@@ -48,6 +48,10 @@ class SaveLoadData {
   // Whether the file exists.
   bool FileCheck() const;
 
+  // Deletes what saves cut short left beside the file (see engine::AtomicFile). For the start of
+  // a run.
+  void RemoveStaleTemporaries() const;
+
  private:
   void KeepAside(const std::string& reason) const;
   void Report(SaveLogLevel level, std::string_view message) const;

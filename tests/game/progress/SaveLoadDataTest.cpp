@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/WorldFixture.h"
-#include "game/progress/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "game/progress/NrbfReader.h"
 #include "game/progress/NrbfWriter.h"
 #include "game/progress/SaveLoadData.h"
@@ -141,10 +141,59 @@ TEST_F(SaveLoadDataTest, AFailedSaveIsReportedAndLeavesNothingBehind) {
   EXPECT_EQ(ReadBytes(dir_.Path() / "data"), std::vector<uint8_t>{'x'});
 }
 
+// Nothing already beside the save file is written through: a link planted where a temporary
+// file might go is left as it is, and so is the file it points at.
+TEST_F(SaveLoadDataTest, APlantedLinkBesideTheSaveIsLeftAloneAndItsTargetUntouched) {
+  const SaveLoadData store = Store();
+  ASSERT_TRUE(store.SaveData(WithCoins(1)));
+  const std::filesystem::path victim = dir_.Path() / "victim";
+  WriteBytes(victim, {'k', 'e', 'e', 'p'});
+  const std::filesystem::path data = dir_.Path() / "data";
+  const std::vector<std::filesystem::path> links = {data / "Tallowick.Data.tmp", data / "Tallowick.Data.tmp-0123456789ab"};
+  for (const auto& link : links) std::filesystem::create_symlink(victim, link);
+
+  store.RemoveStaleTemporaries();
+  ASSERT_TRUE(store.SaveData(WithCoins(2)));
+  EXPECT_EQ(store.LoadData()->m_PlayerData->PlayerCoins, 2);
+  EXPECT_EQ(ReadBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  for (const auto& link : links) {
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    EXPECT_EQ(std::filesystem::read_symlink(link), victim) << link;
+  }
+}
+
+TEST_F(SaveLoadDataTest, StaleTemporariesAreRemovedAndNothingElse) {
+  const SaveLoadData store = Store();
+  const std::filesystem::path data = dir_.Path() / "data";
+  const std::filesystem::path stale = data / "Tallowick.Data.tmp-00000000abcd";
+  const std::vector<std::filesystem::path> kept = {data / "Tallowick.Data.tmp-0000", data / "Tallowick.Data.tmp",
+                                                   data / "Other.Data.tmp-00000000abcd"};
+  for (const auto& file : kept) WriteBytes(file, {'x'});
+  WriteBytes(stale, {'x'});
+  store.RemoveStaleTemporaries();
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+}
+
+// A save keeps who may read the file: a private file stays private.
+TEST_F(SaveLoadDataTest, ASaveKeepsTheFilesMode) {
+  using std::filesystem::perms;
+  const SaveLoadData store = Store();
+  const perms privateMode = perms::owner_read | perms::owner_write;
+  const perms sharedMode = privateMode | perms::group_read | perms::others_read;
+  ASSERT_TRUE(store.SaveData(WithCoins(1)));
+  EXPECT_EQ(std::filesystem::status(store.FilePath()).permissions(), sharedMode) << "a new file";
+  for (perms mode : {privateMode, sharedMode}) {
+    std::filesystem::permissions(store.FilePath(), mode);
+    ASSERT_TRUE(store.SaveData(WithCoins(2)));
+    EXPECT_EQ(std::filesystem::status(store.FilePath()).permissions(), mode);
+  }
+}
+
 // Each step of a save is cut short by ending the process right there: the file under the save's
 // name is then the old tree or the new one, never missing or torn, and the next save succeeds.
 TEST_F(SaveLoadDataTest, ASaveInterruptedAtAnyStepLeavesTheOldOrTheNewFile) {
-  using Step = AtomicFile::Step;
+  using Step = engine::AtomicFile::Step;
   struct Case {
     Step step;
     int32_t expectedCoins;
@@ -161,7 +210,7 @@ TEST_F(SaveLoadDataTest, ASaveInterruptedAtAnyStepLeavesTheOldOrTheNewFile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       std::string error;
-      AtomicFile::Replace(store.FilePath(), newBytes, error, [&](Step step) {
+      engine::AtomicFile::Replace(store.FilePath(), newBytes, error, [&](Step step) {
         if (step == c.step) _exit(0);
         return true;
       });
