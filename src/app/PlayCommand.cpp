@@ -45,7 +45,8 @@ int Play(const PlayOptions& options, std::FILE* out) {
     worldOptions.preferences =
         std::make_unique<TranscriptPreferences>(std::make_unique<engine::SqlitePreferenceStore>(
         dataDir, [](std::string_view warning) { engine::Log::Warning(warning); }));
-    worldOptions.system = std::make_unique<engine::SystemServices>(dataDir);
+    worldOptions.system = std::make_unique<engine::SystemServices>(
+        dataDir, [](std::string_view warning) { engine::Log::Warning(warning); });
     engine::World world(std::move(worldOptions));
     engine::AddStandardSystems(world);
     if (options.autopilot) world.AddSystem<Autopilot>(world);
