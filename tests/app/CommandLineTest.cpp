@@ -105,6 +105,36 @@ TEST_F(CommandLineTest, BadOptionValuesAreRefusedNamingWhatIsAllowed) {
   EXPECT_FALSE(fs::exists(data_.Path() / "prefs.sqlite"));
 }
 
+// No state of the data directory keeps the game from its first frame: each is one warning and
+// the run goes on.
+TEST_F(CommandLineTest, PlayStartsWhateverStateTheDataDirectoryIsIn) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& data);
+    std::string warns;
+  };
+  const Case cases[] = {
+      {"a damaged preference store",
+       [](const fs::path& d) { std::ofstream(d / "prefs.sqlite") << std::string(5000, 'z'); }, "and a fresh store started"},
+      {"a directory in the preference store's place", [](const fs::path& d) { fs::create_directories(d / "prefs.sqlite"); },
+       "changes will not be kept"},
+      {"a garbage device id", [](const fs::path& d) { std::ofstream(d / "device-id") << "garbage"; },
+       "it was replaced with a new id"},
+      {"a directory in the save file's place", [](const fs::path& d) { fs::create_directories(d / "Tallowick.Data"); },
+       "Could not read save file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data_.Path());
+    fs::create_directories(data_.Path());
+    c.make(data_.Path());
+    const Outcome run = Command({"play", "--scene", "Gameplay", "--seconds", "1", "--data-dir", "DATA"});
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find(c.warns), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Stopped after 60 frames"), std::string::npos) << run.out;
+  }
+}
+
 // A long run is counted in 64 bits, never wrapped to nothing.
 TEST(PlayCommand, LongRunsAreCountedInFull) {
   struct Case {
