@@ -2,9 +2,6 @@
 // A preference store that lives only as long as the object: for tests and throwaway runs. Its
 // storage never fails.
 
-#include <functional>
-#include <map>
-
 #include "engine/prefs/PreferenceStore.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <cstdio>
 #include <limits>
 
 namespace engine {
@@ -27,7 +28,7 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
   if (!stored) return defaultValue;
   if (FitsInt(*stored)) return static_cast<int>(*stored);
   if (reportedValues_.emplace(key).second) {
-    Warn("preference key \"" + std::string(key) + "\" holds " + std::to_string(*stored) +
+    Warn("preference key " + Quoted(key) + " holds " + std::to_string(*stored) +
          ", which is not a 32-bit integer; it reads as its default, " + std::to_string(defaultValue));
   }
   return defaultValue;
@@ -106,6 +107,21 @@ void PreferenceStore::FallBack(const Error& failure) const {
 void PreferenceStore::KeepInMemory(Values values, std::string_view why) const {
   memory_ = std::move(values);
   Warn(std::string(why) + "; preferences are kept in memory from now on, and changes will not be kept after this run");
+}
+
+// Keys are outside input: a newline or quote in one must not break the line it is shown in.
+std::string PreferenceStore::Quoted(std::string_view key) {
+  std::string out = "\"";
+  for (unsigned char c : key) {
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
 }
 
 void PreferenceStore::Warn(std::string_view message) const {

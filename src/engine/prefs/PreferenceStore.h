@@ -66,6 +66,8 @@ class PreferenceStore {
   // `why`. For a store that cannot be opened for writing.
   void KeepInMemory(Values values, std::string_view why) const;
   void Warn(std::string_view message) const;
+  // A key in double quotes, printable whatever it holds, for messages.
+  static std::string Quoted(std::string_view key);
 
  private:
   void FallBack(const Error& failure) const;

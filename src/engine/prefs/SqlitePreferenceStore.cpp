@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -32,21 +33,6 @@ class StatementUse {
 int BindKey(sqlite3_stmt* statement, std::string_view key) {
   const char* bytes = key.data() != nullptr ? key.data() : "";
   return sqlite3_bind_text(statement, 1, bytes, static_cast<int>(key.size()), SQLITE_STATIC);
-}
-
-// Keys are outside input: show them printable in messages.
-std::string Quoted(std::string_view key) {
-  std::string out = "\"";
-  for (unsigned char c : key) {
-    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
 }
 
 bool IsDamaged(int code) {
@@ -111,7 +97,8 @@ void SqlitePreferenceStore::SetAside(const Damaged& damage) {
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
   std::filesystem::path aside = file_;
   aside += std::string(kDamagedSuffix) + stamp;
-  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside)); ++n) {
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
     aside = file_;
     aside += std::string(kDamagedSuffix) + stamp + "-" + std::to_string(n);
   }
