@@ -163,6 +163,14 @@ TEST_F(DataManagerTest, AnUnreadableSaveIsLeftAloneUntilTheNextSave) {
   EXPECT_EQ(OnDisk()->m_PlayerData->PlayerCoins, 7);
 }
 
+TEST_F(DataManagerTest, StartingClearsWhatAnInterruptedSaveLeftBehind) {
+  const std::filesystem::path stale = saves_.Path() / "Tallowick.Data.tmp-00000000abcd";
+  testing_support::WriteFile(stale, "half a save");
+  CreateManager();
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_EQ(*OnDisk(), GameData());
+}
+
 TEST_F(DataManagerTest, TheFirstManagerLivesOnAcrossScenesAndLaterOnesDestroyThemselves) {
   LoadScene("Main Menu", "objects: [{name: Data, components: [DataManager: {}]}]");
   DataManager* first = DataManager::Instance(World());
