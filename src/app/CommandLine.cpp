@@ -1,7 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -13,6 +17,42 @@
 
 namespace app {
 namespace {
+
+// Option checks that state the allowed values in words, never a type's limits in digits.
+CLI::Validator Seconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0) {
+          return "expected a number of seconds, 0 or more (not infinite or nan), got '" + text + "'";
+        }
+        return {};
+      },
+      "SECONDS");
+}
+
+CLI::Validator WholeNumber(int64_t min, int64_t max) {
+  return CLI::Validator(
+      [min, max](std::string& text) -> std::string {
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || errno == ERANGE || value < min || value > max) {
+          return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" +
+                 text + "'";
+        }
+        return {};
+      },
+      "INTEGER");
+}
+
+// An empty directory would quietly mean the default one, the player's own profile.
+CLI::Validator NonEmpty() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string { return text.empty() ? "expected a directory, got an empty value" : ""; },
+      "DIR");
+}
 
 // Runs a command from a parser callback; a failing exit code ends the parse with it.
 template <class F>
@@ -26,9 +66,11 @@ void AddPlay(CLI::App& app) {
   play->add_flag("--headless", options->headless, "Run without a window");
   play->add_flag("--autopilot", options->autopilot, "Play through the HUD as a player would");
   play->add_option("--scene", options->scene, "Scene to start with (default: the first scene of game.yaml)");
-  play->add_option("--seconds", options->seconds, "Seconds to run")->check(CLI::NonNegativeNumber);
-  play->add_option("--seed", options->seed, "Seed of the random source");
-  play->add_option("--data-dir", options->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)");
+  play->add_option("--seconds", options->seconds, "Seconds to run")->check(Seconds());
+  play->add_option("--seed", options->seed, "Seed of the random source")
+      ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
+  play->add_option("--data-dir", options->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)")
+      ->check(NonEmpty());
   play->add_option("--content", options->contentDir, "Content folder")->check(CLI::ExistingDirectory);
   play->add_option("--trace", options->traceFile, "Write the run's events to FILE as JSON Lines");
   play->add_option("--watch", options->watch, "Sample this object's pose every frame (repeatable)");
@@ -71,7 +113,8 @@ void AddSave(CLI::App& app) {
 void AddPrefs(CLI::App& app) {
   auto request = std::make_shared<PrefsRequest>();
   CLI::App* prefs = app.add_subcommand("prefs", "List and set preference keys");
-  prefs->add_option("--data-dir", request->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)");
+  prefs->add_option("--data-dir", request->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)")
+      ->check(NonEmpty());
   prefs->require_subcommand(0, 1);
   auto run = [request](PrefsRequest::Action action) {
     return [request, action] {
@@ -86,7 +129,9 @@ void AddPrefs(CLI::App& app) {
   get->callback(run(PrefsRequest::Action::Get));
   CLI::App* set = prefs->add_subcommand("set", "Write a key");
   set->add_option("key", request->key)->required();
-  set->add_option("value", request->value)->required();
+  set->add_option("value", request->value)
+      ->required()
+      ->check(WholeNumber(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   set->callback(run(PrefsRequest::Action::Set));
   CLI::App* del = prefs->add_subcommand("delete", "Remove a key");
   del->add_option("key", request->key)->required();

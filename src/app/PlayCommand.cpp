@@ -44,10 +44,12 @@ int Play(const PlayOptions& options, std::FILE* out) {
     engine::WorldOptions worldOptions;
     worldOptions.contentRoot = options.contentDir;
     worldOptions.seed = options.seed;
-    auto preferences = std::make_unique<TranscriptPreferences>(std::make_unique<engine::SqlitePreferenceStore>(dataDir));
+    auto preferences = std::make_unique<TranscriptPreferences>(std::make_unique<engine::SqlitePreferenceStore>(
+        dataDir, [](std::string_view warning) { engine::Log::Warning(warning); }));
     TranscriptPreferences& tracedPreferences = *preferences;
     worldOptions.preferences = std::move(preferences);
-    worldOptions.system = std::make_unique<engine::SystemServices>(dataDir);
+    worldOptions.system = std::make_unique<engine::SystemServices>(
+        dataDir, [](std::string_view warning) { engine::Log::Warning(warning); });
     engine::World world(std::move(worldOptions));
     engine::AddStandardSystems(world);
     PlayInstruments instruments(world, options, out);  // before the autopilot: scripted input comes first

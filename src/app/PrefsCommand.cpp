@@ -1,5 +1,6 @@
 #include "app/PrefsCommand.h"
 
+#include <climits>
 #include <cstdio>
 #include <optional>
 
@@ -7,27 +8,74 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace app {
+namespace {
+
+// Keys are outside input: one key per line, whatever bytes it holds.
+std::string Printable(std::string_view key) {
+  std::string out;
+  for (unsigned char c : key) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char hex[5];
+          std::snprintf(hex, sizeof hex, "\\x%02x", c);
+          out += hex;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out;
+}
+
+// A row the game cannot read is reported and the listing goes on.
+bool List(const engine::PreferenceStore& store) {
+  bool complete = true;
+  for (const std::string& key : store.Keys()) {
+    const std::optional<int64_t> value = store.StoredValue(key);
+    if (!value) continue;  // deleted meanwhile
+    if (*value < INT_MIN || *value > INT_MAX) {
+      std::fprintf(stderr, "wardrounds prefs: key %s holds %lld, which is not a 32-bit integer (the game reads its default)\n",
+                   Printable(key).c_str(), static_cast<long long>(*value));
+      complete = false;
+      continue;
+    }
+    std::printf("%s = %lld\n", Printable(key).c_str(), static_cast<long long>(*value));
+  }
+  return complete;
+}
+
+}  // namespace
 
 int Prefs(const PrefsRequest& request) {
   try {
     const auto dir = engine::DataDirectory::Resolve(
         request.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(request.dataDir));
-    engine::SqlitePreferenceStore store(dir);
+    bool warned = false;
+    engine::SqlitePreferenceStore store(dir, [&warned](std::string_view warning) {
+      std::fprintf(stderr, "wardrounds prefs: %.*s\n", static_cast<int>(warning.size()), warning.data());
+      warned = true;
+    });
+    bool done = true;
     switch (request.action) {
       case PrefsRequest::Action::List:
-        for (const std::string& key : store.Keys()) std::printf("%s = %d\n", key.c_str(), store.GetInt(key));
+        done = List(store);
         break;
       case PrefsRequest::Action::Get:
         std::printf("%d\n", store.GetInt(request.key));
         break;
       case PrefsRequest::Action::Set:
-        store.SetInt(request.key, request.value);
+        done = store.SetInt(request.key, request.value);
         break;
       case PrefsRequest::Action::Delete:
-        store.DeleteKey(request.key);
+        done = store.DeleteKey(request.key);
         break;
     }
-    return 0;
+    return done && !warned ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "wardrounds prefs: %s\n", e.what());
     return 1;

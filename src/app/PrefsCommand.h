@@ -1,6 +1,7 @@
 #pragma once
 // `wardrounds prefs [--data-dir DIR] [list | get KEY | set KEY VALUE | delete KEY]`: reads and
-// edits the preference store. Failures print to stderr; returns the process exit code.
+// edits the preference store. Failures and warnings (a damaged store set aside, a row the game
+// cannot read) print to stderr and make the exit code 1; the rest of a listing still prints.
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "game/progress/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "game/progress/NrbfReader.h"
 #include "game/progress/NrbfWriter.h"
 #include "game/progress/SaveSchema.h"
@@ -59,7 +59,7 @@ int SaveNew(const std::filesystem::path& file, bool force) {
   }
   const std::vector<uint8_t> bytes = game::NrbfWriter::Write(game::GameData());
   std::string error;
-  if (!game::AtomicFile::Replace(file, bytes, error)) return Fail("cannot write " + file.string() + ": " + error);
+  if (!engine::AtomicFile::Replace(file, bytes, error)) return Fail("cannot write " + file.string() + ": " + error);
   return 0;
 }
 

@@ -7,7 +7,7 @@
 
 namespace app {
 
-void TranscriptPreferences::SetInt(std::string_view key, int value) {
+void TranscriptPreferences::Store(std::string_view key, int value) {
   store_->SetInt(key, value);
   engine::Log::Info("Preference \"" + std::string(key) + "\" = " + std::to_string(value));
   if (trace_ && trace_->On()) trace_->Emit("preference", {{"key", std::string(key)}, {"value", int64_t{value}}});

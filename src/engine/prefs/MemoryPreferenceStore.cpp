@@ -2,12 +2,13 @@
 
 namespace engine {
 
-int MemoryPreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+std::optional<int64_t> MemoryPreferenceStore::Load(std::string_view key) const {
   auto it = values_.find(key);
-  return it == values_.end() ? defaultValue : it->second;
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
 }
 
-void MemoryPreferenceStore::SetInt(std::string_view key, int value) {
+void MemoryPreferenceStore::Store(std::string_view key, int value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), value);
@@ -16,14 +17,12 @@ void MemoryPreferenceStore::SetInt(std::string_view key, int value) {
   }
 }
 
-bool MemoryPreferenceStore::HasKey(std::string_view key) const { return values_.contains(key); }
-
-void MemoryPreferenceStore::DeleteKey(std::string_view key) {
+void MemoryPreferenceStore::Erase(std::string_view key) {
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
 }
 
-std::vector<std::string> MemoryPreferenceStore::Keys() const {
+std::vector<std::string> MemoryPreferenceStore::LoadKeys() const {
   std::vector<std::string> keys;
   keys.reserve(values_.size());
   for (const auto& [key, value] : values_) keys.push_back(key);

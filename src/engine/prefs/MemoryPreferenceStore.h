@@ -1,24 +1,21 @@
 #pragma once
-// A preference store that lives only as long as the object: for tests and throwaway runs.
-
-#include <functional>
-#include <map>
+// A preference store that lives only as long as the object: for tests and throwaway runs. Its
+// storage never fails.
 
 #include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
 
 class MemoryPreferenceStore final : public PreferenceStore {
- public:
-  int GetInt(std::string_view key, int defaultValue = 0) const override;
-  void SetInt(std::string_view key, int value) override;
-  bool HasKey(std::string_view key) const override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override { values_.clear(); }
-  std::vector<std::string> Keys() const override;
+ protected:
+  std::optional<int64_t> Load(std::string_view key) const override;
+  void Store(std::string_view key, int value) override;
+  void Erase(std::string_view key) override;
+  void EraseAll() override { values_.clear(); }
+  std::vector<std::string> LoadKeys() const override;
 
  private:
-  std::map<std::string, int, std::less<>> values_;
+  Values values_;
 };
 
 }  // namespace engine

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -31,21 +35,6 @@ int BindKey(sqlite3_stmt* statement, std::string_view key) {
   return sqlite3_bind_text(statement, 1, bytes, static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
-// Keys are outside input: show them printable in messages.
-std::string Quoted(std::string_view key) {
-  std::string out = "\"";
-  for (unsigned char c : key) {
-    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 bool IsDamaged(int code) {
   const int primary = code & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -58,13 +47,37 @@ void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* stateme
   sqlite3_finalize(statement);
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(const DataDirectory& directory)
-    : SqlitePreferenceStore(directory.File(kFileName)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(const DataDirectory& directory, WarningSink warn)
+    : SqlitePreferenceStore(directory.File(kFileName), std::move(warn)) {}
 
 // An absolute path also keeps SQLite from reading a name that starts with "file:" as a URI.
-SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file)
-    : file_(std::filesystem::absolute(file)) {
-  Open();
+SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file, WarningSink warn)
+    : PreferenceStore(std::move(warn)), file_(std::filesystem::absolute(file)) {
+  try {
+    OpenForWriting();
+    return;
+  } catch (const Damaged& damage) {
+    SetAside(damage);
+  } catch (const Error& failure) {
+    ReadIntoMemory(failure);
+    return;
+  }
+  if (InMemoryOnly()) return;
+  try {
+    OpenForWriting();
+  } catch (const Error& failure) {
+    ReadIntoMemory(failure);
+  }
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+void SqlitePreferenceStore::OpenForWriting() {
+  Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  // SQLite opens a file it may not write read-only without a word; writes would fail later.
+  if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+    throw Error("preference store '" + file_.string() + "': cannot open it for writing (the file is read-only)");
+  }
   CheckReadable();
   // An existing table must fit the statements before Configure writes anything to the file.
   const bool existing = HasTable();
@@ -73,12 +86,71 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file)
   if (!existing) PrepareStatements();
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+// The damaged file, and the log and index that belong with it, move aside under one name: nothing
+// of the player's is deleted, and a leftover log cannot be replayed into the fresh store.
+void SqlitePreferenceStore::SetAside(const Damaged& damage) {
+  Close();
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  std::filesystem::path aside = file_;
+  aside += std::string(kDamagedSuffix) + stamp;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
+    aside = file_;
+    aside += std::string(kDamagedSuffix) + stamp + "-" + std::to_string(n);
+  }
+  if (std::rename(file_.c_str(), aside.c_str()) != 0) {
+    KeepInMemory({}, std::string(damage.what()) + "; it could not be set aside (" + std::strerror(errno) +
+                         ") and was left untouched");
+    return;
+  }
+  for (const char* companion : {"-wal", "-shm"}) {
+    std::filesystem::path from = file_;
+    from += companion;
+    std::filesystem::path to = aside;
+    to += companion;
+    std::rename(from.c_str(), to.c_str());  // usually absent
+  }
+  Warn(std::string(damage.what()) + "; it was kept as '" + aside.string() + "' and a fresh store started");
+}
 
-void SqlitePreferenceStore::Open() {
+// Read-only access still lets the player start where they were; whatever cannot be read starts
+// from the defaults.
+void SqlitePreferenceStore::ReadIntoMemory(const Error& why) {
+  Close();
+  Values values;
+  try {
+    Open(SQLITE_OPEN_READONLY);
+    Statement rows = Prepare("SELECT key, value FROM prefs");
+    while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+      const sqlite3_int64 value = sqlite3_column_int64(rows.get(), 1);
+      if (text == nullptr || value < INT_MIN || value > INT_MAX) continue;
+      values.emplace(std::string(text, static_cast<size_t>(sqlite3_column_bytes(rows.get(), 0))),
+                     static_cast<int>(value));
+    }
+  } catch (const Error&) {
+    // Nothing readable: the defaults.
+  }
+  Close();
+  KeepInMemory(std::move(values), why.what());
+}
+
+void SqlitePreferenceStore::Close() {
+  get_.reset();
+  set_.reset();
+  delete_.reset();
+  deleteAll_.reset();
+  keys_.reset();
+  db_.reset();
+}
+
+void SqlitePreferenceStore::Open(int flags) {
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
-  const int rc = sqlite3_open_v2(file_.c_str(), &raw, flags, nullptr);
+  const int rc = sqlite3_open_v2(file_.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) {
     const char* why = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -106,9 +178,8 @@ void SqlitePreferenceStore::CheckReadable() {
   std::string why = rc == SQLITE_OK ? verdict : sqlite3_errmsg(db_.get());
   std::replace(why.begin(), why.end(), '\n', ' ');
   if (rc == SQLITE_OK || IsDamaged(rc)) {
-    throw Error("preference store '" + file_.string() +
-                "': the file is damaged or is not a preference database (" + why +
-                "); it was left untouched");
+    throw Damaged("preference store '" + file_.string() +
+                  "': the file is damaged or is not a preference database (" + why + ")");
   }
   throw Error("preference store '" + file_.string() + "': cannot read: " + why);
 }
@@ -148,15 +219,15 @@ void SqlitePreferenceStore::PrepareStatements() {
   keys_ = Prepare("SELECT key FROM prefs ORDER BY key");
 }
 
-// A failure here means the file holds a table named prefs of another shape.
+// A failure here means the file holds a table named prefs of another shape (or none).
 SqlitePreferenceStore::Statement SqlitePreferenceStore::Prepare(const char* sql) {
   sqlite3_stmt* raw = nullptr;
   const int rc =
       sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
   Statement statement(raw);
   if (rc != SQLITE_OK) {
-    throw Error("preference store '" + file_.string() + "': not a preference database (" +
-                sqlite3_errmsg(db_.get()) + "); it was left untouched");
+    throw Damaged("preference store '" + file_.string() + "': not a preference database (" +
+                  sqlite3_errmsg(db_.get()) + ")");
   }
   return statement;
 }
@@ -166,21 +237,17 @@ void SqlitePreferenceStore::Fail(const std::string& what) const {
               sqlite3_errmsg(db_.get()));
 }
 
-int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+// STRICT keeps the column an integer, so only its width can be wrong.
+std::optional<int64_t> SqlitePreferenceStore::Load(std::string_view key) const {
   StatementUse use(get_.get());
   if (BindKey(get_.get(), key) != SQLITE_OK) Fail("cannot read key " + Quoted(key));
   const int rc = sqlite3_step(get_.get());
-  if (rc == SQLITE_DONE) return defaultValue;
+  if (rc == SQLITE_DONE) return std::nullopt;
   if (rc != SQLITE_ROW) Fail("cannot read key " + Quoted(key));
-  const sqlite3_int64 value = sqlite3_column_int64(get_.get(), 0);
-  if (sqlite3_column_type(get_.get(), 0) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
-    throw Error("preference store '" + file_.string() + "': key " + Quoted(key) +
-                " holds a value that is not a 32-bit integer");
-  }
-  return static_cast<int>(value);
+  return sqlite3_column_int64(get_.get(), 0);
 }
 
-void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+void SqlitePreferenceStore::Store(std::string_view key, int value) {
   StatementUse use(set_.get());
   if (BindKey(set_.get(), key) != SQLITE_OK || sqlite3_bind_int(set_.get(), 2, value) != SQLITE_OK ||
       sqlite3_step(set_.get()) != SQLITE_DONE) {
@@ -188,27 +255,19 @@ void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
   }
 }
 
-bool SqlitePreferenceStore::HasKey(std::string_view key) const {
-  StatementUse use(get_.get());
-  if (BindKey(get_.get(), key) != SQLITE_OK) Fail("cannot read key " + Quoted(key));
-  const int rc = sqlite3_step(get_.get());
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("cannot read key " + Quoted(key));
-  return rc == SQLITE_ROW;
-}
-
-void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+void SqlitePreferenceStore::Erase(std::string_view key) {
   StatementUse use(delete_.get());
   if (BindKey(delete_.get(), key) != SQLITE_OK || sqlite3_step(delete_.get()) != SQLITE_DONE) {
     Fail("cannot delete key " + Quoted(key));
   }
 }
 
-void SqlitePreferenceStore::DeleteAll() {
+void SqlitePreferenceStore::EraseAll() {
   StatementUse use(deleteAll_.get());
   if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE) Fail("cannot delete all keys");
 }
 
-std::vector<std::string> SqlitePreferenceStore::Keys() const {
+std::vector<std::string> SqlitePreferenceStore::LoadKeys() const {
   StatementUse use(keys_.get());
   std::vector<std::string> keys;
   int rc;

@@ -8,9 +8,14 @@
 // written. WAL needs one fsync per commit where the rollback journal needs several, and lets the
 // `prefs` command read while the game writes.
 //
-// Opening checks the file first and changes nothing in a file that is not a readable preference
-// database: the constructor throws Error naming the file, and the file stays as it was for the
-// player (or a tool) to recover.
+// Opening never throws, so a bad store cannot keep the game from starting; each case below is
+// one warning naming the file:
+// - a file that is damaged or is not a preference database is set aside unchanged, renamed to
+//   "prefs.sqlite.damaged-<UTC time>" (its -wal and -shm files alongside), and a fresh store
+//   starts in its place;
+// - a store that cannot be opened for writing (a read-only file or directory, a missing
+//   directory) is read as it is where possible and kept in memory: nothing this run writes is
+//   kept (see PreferenceStore).
 
 #include <filesystem>
 #include <memory>
@@ -27,27 +32,34 @@ class SqlitePreferenceStore final : public PreferenceStore {
  public:
   static constexpr std::string_view kFileName = "prefs.sqlite";
 
-  // Opens or creates kFileName in `directory`. Throws Error.
-  explicit SqlitePreferenceStore(const DataDirectory& directory);
-  // Opens or creates the database at `file`; its directory must exist. Throws Error.
-  explicit SqlitePreferenceStore(const std::filesystem::path& file);
+  static constexpr std::string_view kDamagedSuffix = ".damaged-";
+
+  // Opens or creates kFileName in `directory`; warnings go to `warn`.
+  explicit SqlitePreferenceStore(const DataDirectory& directory, WarningSink warn = {});
+  // Opens or creates the database at `file`; warnings go to `warn`.
+  explicit SqlitePreferenceStore(const std::filesystem::path& file, WarningSink warn = {});
   ~SqlitePreferenceStore() override;
 
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-  // Throws Error when the stored value is not a 32-bit integer (a file edited by hand).
-  int GetInt(std::string_view key, int defaultValue = 0) const override;
-  void SetInt(std::string_view key, int value) override;
-  bool HasKey(std::string_view key) const override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
-  std::vector<std::string> Keys() const override;
-
   // Absolute.
   const std::filesystem::path& File() const { return file_; }
 
+ protected:
+  std::optional<int64_t> Load(std::string_view key) const override;
+  void Store(std::string_view key, int value) override;
+  void Erase(std::string_view key) override;
+  void EraseAll() override;
+  std::vector<std::string> LoadKeys() const override;
+
  private:
+  // Thrown while opening when the file is not a readable preference database.
+  class Damaged : public Error {
+   public:
+    using Error::Error;
+  };
+
   struct DatabaseCloser {
     void operator()(sqlite3* db) const;
   };
@@ -56,7 +68,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-  void Open();
+  void OpenForWriting();
+  void SetAside(const Damaged& damage);
+  void ReadIntoMemory(const Error& why);
+  void Close();
+  void Open(int flags);
   void CheckReadable();
   bool HasTable();
   void Configure();

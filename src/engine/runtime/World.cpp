@@ -1,6 +1,7 @@
 #include "engine/runtime/World.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/ads/AdService.h"
 #include "engine/core/Log.h"
@@ -75,12 +76,18 @@ void World::Frame(float unscaledDeltaTime) {
   scenes_->ApplyPendingLoads();
 }
 
-void World::RunFrames(int count, float frameLength) {
-  for (int i = 0; i < count; ++i) Frame(frameLength);
+void World::RunFrames(int64_t count, float frameLength) {
+  for (int64_t i = 0; i < count; ++i) Frame(frameLength);
 }
 
-void World::RunSeconds(double seconds, float frameLength) {
-  RunFrames(static_cast<int>(std::llround(seconds / frameLength)), frameLength);
+int64_t World::FramesIn(double seconds, float frameLength) {
+  const double frames = std::round(seconds / frameLength);
+  if (!(frames > 0)) return 0;  // also nan
+  // The largest double below 2^63, so the conversion is defined.
+  constexpr double kMaxFrames = 9223372036854774784.0;
+  return frames >= kMaxFrames ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(frames);
 }
+
+void World::RunSeconds(double seconds, float frameLength) { RunFrames(FramesIn(seconds, frameLength), frameLength); }
 
 }  // namespace engine

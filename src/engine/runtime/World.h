@@ -17,6 +17,7 @@
 // of each service you use (engine/core/Time.h, engine/scene/SceneManager.h, ...), and
 // engine/runtime/WorldOptions.h to make a World.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -82,9 +83,12 @@ class World {
   void Frame(float unscaledDeltaTime);
   // Headless stepping at a fixed frame length (default 60 per second).
   static constexpr float kHeadlessFrame = 1.0f / 60.0f;
-  void RunFrames(int count, float frameLength = kHeadlessFrame);
-  // Frames covering `seconds` of unscaled time.
+  void RunFrames(int64_t count, float frameLength = kHeadlessFrame);
+  // Frames covering `seconds` of unscaled time (FramesIn).
   void RunSeconds(double seconds, float frameLength = kHeadlessFrame);
+  // The frames of `frameLength` nearest to `seconds`: none for a time that is not positive or is
+  // nan, and a run as long as a 64-bit count allows for any other.
+  static int64_t FramesIn(double seconds, float frameLength = kHeadlessFrame);
 
  private:
   void RunPhysics();

@@ -1,8 +1,11 @@
 #include "engine/system/SystemServices.h"
 
+#include "engine/files/AtomicFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -30,50 +33,45 @@ std::string NewDeviceId() {
   return id;
 }
 
-std::string ReadDeviceId(const std::filesystem::path& file) {
+// Whether `file` holds an id; `why` says what is wrong when not.
+bool ReadDeviceId(const std::filesystem::path& file, std::string& id, std::string& why) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream content;
-  content << in.rdbuf();
-  if (!in) throw SystemServices::Error("device id '" + file.string() + "': cannot read it");
-  std::string id = content.str();
+  if (in) content << in.rdbuf();
+  if (!in) {
+    why = "cannot read it";
+    return false;
+  }
+  id = content.str();
   if (!id.empty() && id.back() == '\n') id.pop_back();
-  if (!IsDeviceId(id)) {
-    throw SystemServices::Error("device id '" + file.string() +
-                                "': expected 32 lowercase hexadecimal digits; the file was left "
-                                "as it is, delete it to make a new id");
-  }
-  return id;
-}
-
-// Written beside the final name and renamed over it, so a crash never leaves half an id.
-void WriteDeviceId(const std::filesystem::path& file, const std::string& id) {
-  std::filesystem::path partial = file;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << id << '\n';
-    out.flush();
-    if (!out) throw SystemServices::Error("device id '" + partial.string() + "': cannot write it");
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, file, ec);
-  if (ec) {
-    throw SystemServices::Error("device id '" + file.string() + "': cannot write it: " +
-                                ec.message());
-  }
+  if (IsDeviceId(id)) return true;
+  why = "it does not hold 32 lowercase hexadecimal digits";
+  return false;
 }
 }  // namespace
 
-SystemServices::SystemServices(const DataDirectory& directory) : dataDirectory_(directory) {
+SystemServices::SystemServices(const DataDirectory& directory, const std::function<void(std::string_view)>& warn)
+    : dataDirectory_(directory) {
   const std::filesystem::path file = directory.File(kDeviceIdFileName);
+  AtomicFile::RemoveStaleTemporaries(file);
+  std::string problem;
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
-    deviceId_ = ReadDeviceId(file);
-    return;
+    std::string why;
+    if (ReadDeviceId(file, deviceId_, why)) return;
+    problem = why;
+  } else if (ec) {
+    problem = ec.message();
   }
-  if (ec) throw Error("device id '" + file.string() + "': " + ec.message());
   deviceId_ = NewDeviceId();
-  WriteDeviceId(file, deviceId_);
+  const std::string line = deviceId_ + "\n";
+  std::string error;
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  const bool written = AtomicFile::Replace(file, bytes, error);
+  if (written && problem.empty()) return;
+  if (!problem.empty()) problem += written ? "; it was replaced with a new id" : "; ";
+  if (!written) problem += "a new id cannot be written (" + error + ") and lasts this run only";
+  if (warn) warn("device id '" + file.string() + "': " + problem);
 }
 
 void SystemServices::OpenUrl(std::string_view url) {

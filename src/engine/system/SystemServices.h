@@ -6,10 +6,12 @@
 //
 // The device id identifies an installation, not a person: 128 random bits in hex, made on first
 // use and kept in the data directory, so it is stable for that directory and reveals nothing
-// about the player or the machine.
+// about the player or the machine. It is written atomically (see AtomicFile); a file that cannot
+// be read or holds anything but an id is replaced with a new id, and an id that cannot be written
+// lasts the run. Either is one warning, never a reason not to start.
 
+#include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,19 +35,14 @@ class SystemServices {
     bool operator==(const PixelSize&) const = default;
   };
 
-  // The device id file cannot be read, written or holds something else; names the file.
-  class Error : public std::runtime_error {
-   public:
-    using std::runtime_error::runtime_error;
-  };
-
   static constexpr std::string_view kDeviceIdFileName = "device-id";
   static constexpr std::string_view kDefaultDeviceId = "00000000000000000000000000000000";
 
   // Device id kDefaultDeviceId, for tests and runs without a data directory.
   SystemServices() = default;
-  // Device id from kDeviceIdFileName in `directory`, created there if missing. Throws Error.
-  explicit SystemServices(const DataDirectory& directory);
+  // Device id from kDeviceIdFileName in `directory`, created there if missing or unusable; the
+  // one warning, if any, names the file and goes to `warn`.
+  explicit SystemServices(const DataDirectory& directory, const std::function<void(std::string_view)>& warn = {});
 
   // The persistent-data directory these services were made with; absent without one.
   const DataDirectory* DataDir() const { return dataDirectory_ ? &*dataDirectory_ : nullptr; }

@@ -62,13 +62,20 @@ void DataManager::Initialized() {
 
   const std::optional<SaveLoadData> store = Store();
   if (!store) engine::Log::Error("No save directory: the game data is kept in memory only", this);
-  // An unreadable file is kept aside by the load, so the default tree below cannot destroy it.
-  if (store && store->FileCheck() && (Data = store->LoadData())) {
-    engine::Log::Info("Load From file", this);
-    return;
+  if (store) store->RemoveStaleTemporaries();
+  // A file that holds no game data is kept aside by the load, so the default tree below cannot
+  // destroy it; one that could not be read at all is not overwritten until the next save.
+  bool readFailed = false;
+  if (store && store->FileCheck()) {
+    SaveLoadData::Loaded loaded = store->Read();
+    if ((Data = std::move(loaded.tree))) {
+      engine::Log::Info("Load From file", this);
+      return;
+    }
+    readFailed = loaded.readFailed;
   }
   Data = std::make_unique<GameData>();
-  if (store) store->SaveData(*Data);
+  if (store && !readFailed) store->SaveData(*Data);
   engine::Log::Info("Default", this);
 }
 
@@ -90,14 +97,18 @@ void DataManager::Save() {
 }
 
 void DataManager::Load() {
-  if (const auto store = Store()) Data = store->LoadData();
+  const auto store = Store();
+  if (!store) return;
+  SaveLoadData::Loaded loaded = store->Read();
+  if (!loaded.readFailed) Data = std::move(loaded.tree);
 }
 
 void DataManager::SaveAndLoad() {
   if (!Data) return;
   const auto store = Store();
   if (!store || !store->SaveData(*Data)) return;
-  Data = store->LoadData();
+  SaveLoadData::Loaded loaded = store->Read();
+  if (!loaded.readFailed) Data = std::move(loaded.tree);
 }
 
 EpisodeData* DataManager::Episode(int64_t index) const { return Data ? At(Data->m_EpisodeData, index) : nullptr; }

@@ -2,7 +2,8 @@
 // DataManager: owns the one live game-data tree and persists it through the save file.
 //
 // The first manager created in a World wins: it becomes Instance, its object survives scene
-// loads, and it reads the save file (or writes the default tree on a first run). Managers created
+// loads, and it reads the save file (or writes the default tree on a first run; with a save file
+// it cannot read, it plays the default tree in memory and leaves the file for the next save). Managers created
 // later, for example by the next scene, destroy their own object. After every operation that
 // saves, the tree is replaced by the copy read back from the file, so references into the old
 // tree keep the old copy.
@@ -48,9 +49,11 @@ class DataManager : public engine::Component {
   int32_t GetCoins() const;
 
   void Save();
-  // Data = the tree in the save file, or empty if there is none.
+  // Data = the tree in the save file, or empty if there is none; a file that cannot be read at
+  // all leaves Data as it is.
   void Load();
-  // Saves, then reloads only if the save succeeded, so a failed save loses nothing in memory.
+  // Saves, then reloads only if the save succeeded, so a failed save loses nothing in memory
+  // (nor does a reload that cannot read the file).
   void SaveAndLoad();
 
   // Indices are zero-based; outside the arrays the answer is false / "".

@@ -665,6 +665,7 @@ NrbfReadResult NrbfReader::ReadFile(const std::filesystem::path& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     result.error = std::string("cannot open: ") + std::strerror(errno);
+    result.readFailed = true;
     return result;
   }
   // Read one byte past the limit so an oversized file is caught even if it grew after a stat.
@@ -675,9 +676,11 @@ NrbfReadResult NrbfReader::ReadFile(const std::filesystem::path& path) {
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
   const bool failed = std::ferror(file) != 0;
+  const int readErrno = errno;
   std::fclose(file);
   if (failed) {
-    result.error = "cannot read the file";
+    result.error = std::string("cannot read: ") + std::strerror(readErrno);
+    result.readFailed = true;
   } else if (bytes.size() > kMaxInputBytes) {
     result.error = "the file is larger than " + std::to_string(kMaxInputBytes) + " bytes";
   } else {

@@ -27,6 +27,9 @@ namespace game {
 struct NrbfReadResult {
   std::unique_ptr<GameData> tree;  // absent when the input holds no game data
   std::string error;               // why not, starting with "byte N: "; empty with a tree
+  // The file could not be read at all (permissions, a directory, an I/O error), so nothing is
+  // known about its contents; false when bytes were read and did not decode.
+  bool readFailed = false;
 };
 
 class NrbfReader {
@@ -41,8 +44,8 @@ class NrbfReader {
 
   static NrbfReadResult Read(std::span<const uint8_t> bytes);
 
-  // Reads and parses a whole file. I/O failures and files over kMaxInputBytes are reported in
-  // `error` like malformed content (without a byte offset).
+  // Reads and parses a whole file. I/O failures (with readFailed set) and files over
+  // kMaxInputBytes are reported in `error` like malformed content (without a byte offset).
   static NrbfReadResult ReadFile(const std::filesystem::path& path);
 };
 

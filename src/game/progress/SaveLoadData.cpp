@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "game/progress/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "game/progress/NrbfReader.h"
 #include "game/progress/NrbfWriter.h"
 
@@ -28,27 +28,34 @@ bool SaveLoadData::SaveData(const GameData& data) const {
   }
   const std::vector<uint8_t> bytes = NrbfWriter::Write(data);
   std::string error;
-  if (!AtomicFile::Replace(path_, bytes, error)) {
+  if (!engine::AtomicFile::Replace(path_, bytes, error)) {
     Report(SaveLogLevel::Error, "Could not save " + path_.string() + ": " + error);
     return false;
   }
   return true;
 }
 
-std::unique_ptr<GameData> SaveLoadData::LoadData() const {
+SaveLoadData::Loaded SaveLoadData::Read() const {
   if (!FileCheck()) {
     Report(SaveLogLevel::Error, "No File Found");
-    return nullptr;
+    return {};
   }
   NrbfReadResult result = NrbfReader::ReadFile(path_);
+  if (result.readFailed) {
+    Report(SaveLogLevel::Error, "Could not read save file " + path_.string() + " (" + result.error +
+                                    "); it was left as it is and progress is kept in memory");
+    return {nullptr, true};
+  }
   if (!result.tree) KeepAside(result.error);
-  return std::move(result.tree);
+  return {std::move(result.tree), false};
 }
 
 bool SaveLoadData::FileCheck() const {
   std::error_code ec;
   return std::filesystem::exists(path_, ec);
 }
+
+void SaveLoadData::RemoveStaleTemporaries() const { engine::AtomicFile::RemoveStaleTemporaries(path_); }
 
 void SaveLoadData::KeepAside(const std::string& reason) const {
   for (int n = 1; n <= kMaxAsideNames; ++n) {

@@ -9,6 +9,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "ScratchDirectory.h"
+#include "support/FailingPreferenceStore.h"
 
 namespace engine {
 namespace {
@@ -108,6 +109,43 @@ TYPED_TEST(PreferenceStoreContract, KeysAreKeptVerbatim) {
   EXPECT_EQ(store.Keys().size(), keys.size() - 1);
   EXPECT_EQ(store.GetInt("_"), 108);
   EXPECT_EQ(store.GetInt(std::string_view{}), 101);  // a null view is the empty key
+}
+
+// A failing storage never reaches the caller: the store plays on from memory, keeps what it
+// could still read, and reports the failure once however many calls follow.
+TEST(PreferenceStoreFailure, PlaysOnInMemoryAndWarnsOnce) {
+  using Failing = testing_support::FailingPreferenceStore::Failing;
+  struct Case {
+    Failing failing;
+    std::vector<std::string> keysAfter;  // what survives from before the failure, plus "Written"
+  };
+  for (const Case& c : {Case{Failing::Writes, {"Activity", "Deleted", "Written"}},
+                        Case{Failing::Everything, {"Written"}}}) {
+    SCOPED_TRACE(c.failing == Failing::Writes ? "writes fail" : "everything fails");
+    std::vector<std::string> warnings;
+    testing_support::FailingPreferenceStore store([&](std::string_view w) { warnings.emplace_back(w); });
+    EXPECT_TRUE(store.SetInt("Activity", 2));
+    EXPECT_TRUE(store.SetInt("Deleted", 1));
+    store.failing = c.failing;
+
+    EXPECT_FALSE(store.SetInt("Written", 5));
+    EXPECT_EQ(store.GetInt("Written"), 5) << "the value plays on in memory";
+    EXPECT_EQ(store.GetInt("Activity", -1), c.failing == Failing::Writes ? 2 : -1);
+    EXPECT_EQ(store.Keys(), c.keysAfter);
+    EXPECT_FALSE(store.DeleteKey("Deleted"));
+    EXPECT_FALSE(store.HasKey("Deleted"));
+    EXPECT_FALSE(store.SetInt("Written", 6));
+    EXPECT_EQ(store.GetInt("Written"), 6);
+    EXPECT_TRUE(store.InMemoryOnly());
+
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("disk full"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("not be kept"), std::string::npos) << warnings[0];
+
+    EXPECT_FALSE(store.DeleteAll());
+    EXPECT_TRUE(store.Keys().empty());
+    EXPECT_EQ(warnings.size(), 1u);
+  }
 }
 
 }  // namespace

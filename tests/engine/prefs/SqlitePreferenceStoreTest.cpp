@@ -1,5 +1,6 @@
-// What only the on-disk store has to get right: surviving a killed process, refusing damaged
-// files without touching them, and errors that name the file.
+// What only the on-disk store has to get right: surviving a killed process, setting damaged
+// files aside untouched, playing on when the file cannot be written, and warnings that name the
+// file.
 
 #include "engine/prefs/SqlitePreferenceStore.h"
 
@@ -9,6 +10,9 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 #include "ScratchDirectory.h"
 
@@ -101,7 +105,18 @@ struct BadFile {
   void (*make)(const fs::path& file);
 };
 
-TEST(SqlitePreferenceStore, RefusesABadFileAndLeavesItAsItWas) {
+// The names beside `file` that start with its name and `suffix`.
+std::vector<fs::path> Siblings(const fs::path& file, std::string_view suffix) {
+  std::vector<fs::path> found;
+  const std::string prefix = file.filename().string() + std::string(suffix);
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(SqlitePreferenceStore, SetsADamagedFileAsideUnchangedAndStartsAfresh) {
   const BadFile cases[] = {
       {"text, not a database",
        [](const fs::path& f) { wrtest::WriteBytes(f, std::string(5000, 'z') + "\n"); }},
@@ -127,45 +142,97 @@ TEST(SqlitePreferenceStore, RefusesABadFileAndLeavesItAsItWas) {
     const fs::path file = scratch / "prefs.sqlite";
     c.make(file);
     const std::string before = wrtest::ReadBytes(file);
-    try {
-      SqlitePreferenceStore store(file);
-      ADD_FAILURE() << "opened without an error";
-    } catch (const PreferenceStore::Error& e) {
-      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    std::vector<std::string> warnings;
+    {
+      SqlitePreferenceStore store(file, [&](std::string_view w) { warnings.emplace_back(w); });
+      EXPECT_FALSE(store.InMemoryOnly());
+      EXPECT_TRUE(store.Keys().empty());
+      EXPECT_TRUE(store.SetInt("Activity", 3));
     }
-    EXPECT_TRUE(wrtest::ReadBytes(file) == before) << "the file was changed";
+    const std::vector<fs::path> aside = Siblings(file, SqlitePreferenceStore::kDamagedSuffix);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(wrtest::ReadBytes(aside[0]) == before) << "the damaged file was changed";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(aside[0].string()), std::string::npos) << warnings[0];
+    EXPECT_EQ(SqlitePreferenceStore(file).GetInt("Activity"), 3) << "the fresh store keeps what is written";
   }
 }
 
-TEST(SqlitePreferenceStore, AValueThatIsNotAnIntIsAnErrorNamingTheKey) {
+// A second damaged store the same second gets a name of its own: nothing set aside is replaced.
+TEST(SqlitePreferenceStore, SetsAsideUnderAFreeName) {
+  wrtest::ScratchDirectory scratch;
+  const fs::path file = scratch / "prefs.sqlite";
+  for (const char* text : {"first", "second"}) {
+    wrtest::WriteBytes(file, std::string(5000, text[0]));
+    SqlitePreferenceStore store(file);
+  }
+  const std::vector<fs::path> aside = Siblings(file, SqlitePreferenceStore::kDamagedSuffix);
+  ASSERT_EQ(aside.size(), 2u);
+  std::set<std::string> contents;
+  for (const fs::path& p : aside) contents.insert(wrtest::ReadBytes(p).substr(0, 1));
+  EXPECT_EQ(contents, (std::set<std::string>{"f", "s"}));
+}
+
+TEST(SqlitePreferenceStore, AValueOutsideThirtyTwoBitsReadsAsTheDefaultWithOneWarning) {
   wrtest::ScratchDirectory scratch;
   const fs::path file = scratch / "prefs.sqlite";
   SqlitePreferenceStore(file).SetInt("Activity", 2);
   Execute(file, "INSERT INTO prefs (key, value) VALUES ('huge', 9999999999);");
 
-  SqlitePreferenceStore store(file);
+  std::vector<std::string> warnings;
+  SqlitePreferenceStore store(file, [&](std::string_view w) { warnings.emplace_back(w); });
+  EXPECT_EQ(store.GetInt("huge", 4), 4);
+  EXPECT_EQ(store.GetInt("huge", 4), 4);
   EXPECT_EQ(store.GetInt("Activity"), 2);
   EXPECT_TRUE(store.HasKey("huge"));
-  try {
-    store.GetInt("huge");
-    ADD_FAILURE() << "no error";
-  } catch (const PreferenceStore::Error& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("\"huge\""), std::string::npos) << message;
-    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-  }
+  EXPECT_EQ(store.StoredValue("huge"), 9999999999);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"huge\""), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("9999999999"), std::string::npos) << warnings[0];
+  EXPECT_FALSE(store.InMemoryOnly()) << "one bad row is no reason to stop writing";
 }
 
-TEST(SqlitePreferenceStore, OpenErrorsNameTheFile) {
-  wrtest::ScratchDirectory scratch;
-  fs::create_directory(scratch / "a directory");
-  for (const fs::path& file : {scratch / "missing/prefs.sqlite", scratch / "a directory"}) {
-    try {
-      SqlitePreferenceStore store(file);
-      ADD_FAILURE() << "opened " << file;
-    } catch (const PreferenceStore::Error& e) {
-      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
-    }
+// Nothing the store could be opened on keeps the game from starting: it plays on in memory,
+// from what the file still holds, and says once that progress will not be kept.
+TEST(SqlitePreferenceStore, AStoreThatCannotBeWrittenPlaysOnInMemory) {
+  struct Case {
+    const char* name;
+    fs::path (*make)(const fs::path& scratch);  // the store's file
+    int activity;                               // as read back
+  };
+  std::vector<Case> cases = {
+      {"a missing directory", [](const fs::path& s) { return s / "missing/prefs.sqlite"; }, 0},
+      {"a directory in the file's place",
+       [](const fs::path& s) {
+         fs::create_directory(s / "prefs.sqlite");
+         return s / "prefs.sqlite";
+       },
+       0},
+  };
+  // Permissions do not hold back root.
+  if (geteuid() != 0) {
+    cases.push_back({"a read-only file", [](const fs::path& s) {
+                       const fs::path f = s / "prefs.sqlite";
+                       SqlitePreferenceStore(f).SetInt("Activity", 4);
+                       fs::permissions(f, fs::perms::owner_read | fs::perms::group_read);
+                       return f;
+                     },
+                     4});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wrtest::ScratchDirectory scratch;
+    const fs::path file = c.make(scratch.Path());
+    std::vector<std::string> warnings;
+    SqlitePreferenceStore store(file, [&](std::string_view w) { warnings.emplace_back(w); });
+    EXPECT_TRUE(store.InMemoryOnly());
+    EXPECT_EQ(store.GetInt("Activity"), c.activity);
+    EXPECT_FALSE(store.SetInt("Activity", 7));
+    EXPECT_EQ(store.GetInt("Activity"), 7);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("not be kept"), std::string::npos) << warnings[0];
   }
 }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -74,19 +76,51 @@ TEST(SystemServices, DeviceIdIsStablePerDataDirectory) {
   EXPECT_EQ(Read(first.Path() / SystemServices::kDeviceIdFileName), id + "\n");
 }
 
-TEST(SystemServices, ABadDeviceIdFileIsAnErrorAndIsKept) {
+// An id file that cannot be used never keeps the game from starting: it is replaced with a new
+// id, with one warning naming the file.
+TEST(SystemServices, AnUnusableDeviceIdFileIsReplacedWithOneWarning) {
   for (const std::string content : {"", "not an id\n", "0123456789ABCDEF0123456789ABCDEF\n"}) {
+    SCOPED_TRACE(content);
     ScratchDirectory scratch;
     const fs::path file = scratch.Path() / SystemServices::kDeviceIdFileName;
     std::ofstream(file, std::ios::binary) << content;
-    try {
-      SystemServices system{DataDirectory(scratch.Path())};
-      ADD_FAILURE() << "accepted \"" << content << "\"";
-    } catch (const SystemServices::Error& e) {
-      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(Read(file), content);
+    std::vector<std::string> warnings;
+    const SystemServices system{DataDirectory(scratch.Path()), [&](std::string_view w) { warnings.emplace_back(w); }};
+    EXPECT_EQ(Read(file), system.DeviceId() + "\n");
+    EXPECT_NE(system.DeviceId(), SystemServices::kDefaultDeviceId);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+    EXPECT_EQ(SystemServices(DataDirectory(scratch.Path())).DeviceId(), system.DeviceId());
   }
+}
+
+// The id is written the way saves are: a link planted beside it is not written through, and
+// what an interrupted write left is cleared at start.
+TEST(SystemServices, TheDeviceIdIsWrittenAtomically) {
+  ScratchDirectory scratch;
+  const fs::path file = scratch.Path() / SystemServices::kDeviceIdFileName;
+  const fs::path victim = scratch.Path() / "victim";
+  std::ofstream(victim) << "keep";
+  fs::create_symlink(victim, scratch.Path() / "device-id.partial");
+  fs::create_symlink(victim, scratch.Path() / "device-id.tmp");
+  std::ofstream(scratch.Path() / "device-id.tmp-00000000abcd") << "half";
+  const SystemServices system{DataDirectory(scratch.Path())};
+  EXPECT_EQ(Read(file), system.DeviceId() + "\n");
+  EXPECT_EQ(Read(victim), "keep");
+  EXPECT_FALSE(fs::exists(scratch.Path() / "device-id.tmp-00000000abcd"));
+}
+
+// A directory in the id's place cannot be replaced: the new id lasts the run.
+TEST(SystemServices, AnIdThatCannotBeWrittenLastsTheRun) {
+  ScratchDirectory scratch;
+  fs::create_directories(scratch.Path() / SystemServices::kDeviceIdFileName / "inside");
+  std::vector<std::string> warnings;
+  const SystemServices system{DataDirectory(scratch.Path()), [&](std::string_view w) { warnings.emplace_back(w); }};
+  EXPECT_EQ(system.DeviceId().size(), 32u);
+  EXPECT_NE(system.DeviceId(), SystemServices::kDefaultDeviceId);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("this run only"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(fs::is_directory(scratch.Path() / SystemServices::kDeviceIdFileName / "inside"));
 }
 
 }  // namespace

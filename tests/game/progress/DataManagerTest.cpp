@@ -140,6 +140,37 @@ TEST_F(DataManagerTest, AnUnreadableSaveIsKeptAsideAndTheDefaultTreeReplacesIt) 
   EXPECT_EQ(*OnDisk(), GameData());
 }
 
+// A save file that cannot be read is not overwritten by the default tree: play goes on in memory,
+// and the next save that can write does.
+TEST_F(DataManagerTest, AnUnreadableSaveIsLeftAloneUntilTheNextSave) {
+  const std::filesystem::path file = SaveLoadData(saves_.Path()).FilePath();
+  std::filesystem::create_directories(file / "inside");
+  DataManager& manager = CreateManager();
+  ASSERT_TRUE(manager.Data);
+  EXPECT_EQ(*manager.Data, GameData());
+  EXPECT_TRUE(std::filesystem::is_directory(file / "inside")) << "nothing was overwritten";
+  EXPECT_FALSE(std::filesystem::exists(saves_.Path() / "Tallowick.Data.unreadable-1"));
+
+  manager.SetCoins(4);  // cannot replace a directory: the coins stay in memory
+  EXPECT_EQ(manager.GetCoins(), 4);
+  manager.Load();
+  EXPECT_EQ(manager.GetCoins(), 4) << "a load that cannot read keeps the tree";
+
+  std::filesystem::remove_all(file);
+  manager.SetCoins(3);
+  EXPECT_EQ(manager.GetCoins(), 7);
+  ASSERT_TRUE(OnDisk());
+  EXPECT_EQ(OnDisk()->m_PlayerData->PlayerCoins, 7);
+}
+
+TEST_F(DataManagerTest, StartingClearsWhatAnInterruptedSaveLeftBehind) {
+  const std::filesystem::path stale = saves_.Path() / "Tallowick.Data.tmp-00000000abcd";
+  testing_support::WriteFile(stale, "half a save");
+  CreateManager();
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_EQ(*OnDisk(), GameData());
+}
+
 TEST_F(DataManagerTest, TheFirstManagerLivesOnAcrossScenesAndLaterOnesDestroyThemselves) {
   LoadScene("Main Menu", "objects: [{name: Data, components: [DataManager: {}]}]");
   DataManager* first = DataManager::Instance(World());

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/WorldFixture.h"
-#include "game/progress/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "game/progress/NrbfReader.h"
 #include "game/progress/NrbfWriter.h"
 #include "game/progress/SaveLoadData.h"
@@ -99,6 +99,37 @@ TEST_F(SaveLoadDataTest, AnUnreadableFileIsKeptAsideNotDeleted) {
   }
 }
 
+// Only a file that was read and did not decode says the player's data is gone; one that cannot
+// be read at all stays where it is, and nothing is set aside.
+TEST_F(SaveLoadDataTest, AFileThatCannotBeReadIsLeftWhereItIs) {
+  const SaveLoadData store = Store();
+  std::vector<std::pair<const char*, void (*)(const std::filesystem::path&)>> cases = {
+      {"a directory in its place", [](const std::filesystem::path& f) { std::filesystem::create_directories(f / "x"); }},
+  };
+  // Permissions do not hold back root.
+  if (geteuid() != 0) {
+    cases.push_back({"a file without read permission", [](const std::filesystem::path& f) {
+                       WriteBytes(f, NrbfWriter::Write(WithCoins(5)));
+                       std::filesystem::permissions(f, std::filesystem::perms::owner_write);
+                     }});
+  }
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(dir_.Path() / "data");
+    make(store.FilePath());
+    log_.clear();
+    const SaveLoadData::Loaded loaded = store.Read();
+    EXPECT_EQ(loaded.tree, nullptr);
+    EXPECT_TRUE(loaded.readFailed);
+    EXPECT_TRUE(store.FileCheck()) << "left in place";
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "data" / "Tallowick.Data.unreadable-1"));
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0].level, SaveLogLevel::Error);
+    EXPECT_NE(log_[0].message.find("Could not read save file " + store.FilePath().string()), std::string::npos)
+        << log_[0].message;
+  }
+}
+
 TEST_F(SaveLoadDataTest, AFailedSaveIsReportedAndLeavesNothingBehind) {
   // The data directory's place is taken by a plain file, so it cannot be created.
   WriteBytes(dir_.Path() / "data", {'x'});
@@ -110,10 +141,59 @@ TEST_F(SaveLoadDataTest, AFailedSaveIsReportedAndLeavesNothingBehind) {
   EXPECT_EQ(ReadBytes(dir_.Path() / "data"), std::vector<uint8_t>{'x'});
 }
 
+// Nothing already beside the save file is written through: a link planted where a temporary
+// file might go is left as it is, and so is the file it points at.
+TEST_F(SaveLoadDataTest, APlantedLinkBesideTheSaveIsLeftAloneAndItsTargetUntouched) {
+  const SaveLoadData store = Store();
+  ASSERT_TRUE(store.SaveData(WithCoins(1)));
+  const std::filesystem::path victim = dir_.Path() / "victim";
+  WriteBytes(victim, {'k', 'e', 'e', 'p'});
+  const std::filesystem::path data = dir_.Path() / "data";
+  const std::vector<std::filesystem::path> links = {data / "Tallowick.Data.tmp", data / "Tallowick.Data.tmp-0123456789ab"};
+  for (const auto& link : links) std::filesystem::create_symlink(victim, link);
+
+  store.RemoveStaleTemporaries();
+  ASSERT_TRUE(store.SaveData(WithCoins(2)));
+  EXPECT_EQ(store.LoadData()->m_PlayerData->PlayerCoins, 2);
+  EXPECT_EQ(ReadBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  for (const auto& link : links) {
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    EXPECT_EQ(std::filesystem::read_symlink(link), victim) << link;
+  }
+}
+
+TEST_F(SaveLoadDataTest, StaleTemporariesAreRemovedAndNothingElse) {
+  const SaveLoadData store = Store();
+  const std::filesystem::path data = dir_.Path() / "data";
+  const std::filesystem::path stale = data / "Tallowick.Data.tmp-00000000abcd";
+  const std::vector<std::filesystem::path> kept = {data / "Tallowick.Data.tmp-0000", data / "Tallowick.Data.tmp",
+                                                   data / "Other.Data.tmp-00000000abcd"};
+  for (const auto& file : kept) WriteBytes(file, {'x'});
+  WriteBytes(stale, {'x'});
+  store.RemoveStaleTemporaries();
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+}
+
+// A save keeps who may read the file: a private file stays private.
+TEST_F(SaveLoadDataTest, ASaveKeepsTheFilesMode) {
+  using std::filesystem::perms;
+  const SaveLoadData store = Store();
+  const perms privateMode = perms::owner_read | perms::owner_write;
+  const perms sharedMode = privateMode | perms::group_read | perms::others_read;
+  ASSERT_TRUE(store.SaveData(WithCoins(1)));
+  EXPECT_EQ(std::filesystem::status(store.FilePath()).permissions(), sharedMode) << "a new file";
+  for (perms mode : {privateMode, sharedMode}) {
+    std::filesystem::permissions(store.FilePath(), mode);
+    ASSERT_TRUE(store.SaveData(WithCoins(2)));
+    EXPECT_EQ(std::filesystem::status(store.FilePath()).permissions(), mode);
+  }
+}
+
 // Each step of a save is cut short by ending the process right there: the file under the save's
 // name is then the old tree or the new one, never missing or torn, and the next save succeeds.
 TEST_F(SaveLoadDataTest, ASaveInterruptedAtAnyStepLeavesTheOldOrTheNewFile) {
-  using Step = AtomicFile::Step;
+  using Step = engine::AtomicFile::Step;
   struct Case {
     Step step;
     int32_t expectedCoins;
@@ -130,7 +210,7 @@ TEST_F(SaveLoadDataTest, ASaveInterruptedAtAnyStepLeavesTheOldOrTheNewFile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       std::string error;
-      AtomicFile::Replace(store.FilePath(), newBytes, error, [&](Step step) {
+      engine::AtomicFile::Replace(store.FilePath(), newBytes, error, [&](Step step) {
         if (step == c.step) _exit(0);
         return true;
       });

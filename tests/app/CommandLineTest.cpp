@@ -1,0 +1,165 @@
+// The command line end to end: each row runs app::RunCommandLine in a process of its own, as the
+// executable would, and checks the exit code and what was printed.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/runtime/World.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+struct Outcome {
+  int code = -1;
+  std::string out;  // stdout and stderr together, in order
+};
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Outcome RunCommandLine(const std::vector<std::string>& args, const fs::path& outputFile) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(90);
+    std::vector<const char*> argv{"wardrounds"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    const int code = app::RunCommandLine(static_cast<int>(argv.size()), argv.data());
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  int status = 0;
+  Outcome run;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.code = WEXITSTATUS(status);
+  run.out = ReadAll(outputFile);
+  return run;
+}
+
+void Execute(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  Outcome Command(std::vector<std::string> args) {
+    for (std::string& arg : args) {
+      if (arg == "DATA") arg = data_.Path().string();
+    }
+    return RunCommandLine(args, output_.Path() / "output");
+  }
+  TempDir data_;
+  TempDir output_;
+};
+
+// Values that cannot be meant are refused before anything runs, with the allowed values said
+// plainly; none falls back to a default in silence.
+TEST_F(CommandLineTest, BadOptionValuesAreRefusedNamingWhatIsAllowed) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"play", "--seconds", "nan", "--data-dir", "DATA"}, "--seconds: expected a number of seconds, 0 or more"},
+      {{"play", "--seconds", "inf", "--data-dir", "DATA"}, "got 'inf'"},
+      {{"play", "--seconds", "-1", "--data-dir", "DATA"}, "0 or more"},
+      {{"play", "--seconds", "abc", "--data-dir", "DATA"}, "got 'abc'"},
+      {{"play", "--seconds", "1x", "--data-dir", "DATA"}, "got '1x'"},
+      {{"play", "--seed", "-1", "--data-dir", "DATA"}, "--seed: expected a whole number from 0 to 4294967295"},
+      {{"play", "--seed", "4294967296", "--data-dir", "DATA"}, "from 0 to 4294967295"},
+      {{"play", "--data-dir", ""}, "--data-dir: expected a directory, got an empty value"},
+      {{"prefs", "--data-dir", "", "list"}, "--data-dir: expected a directory, got an empty value"},
+      {{"prefs", "--data-dir", "DATA", "set", "a", "99999999999"}, "expected a whole number from -2147483648 to 2147483647"},
+      {{"prefs", "--data-dir", "DATA", "set", "a", "x"}, "got 'x'"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += " '" + arg + "'";
+    SCOPED_TRACE(line);
+    const Outcome run = Command(c.args);
+    EXPECT_NE(run.code, 0);
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("1797693"), std::string::npos) << "no limit in 300 digits: " << run.out;
+    EXPECT_EQ(run.out.find("Playing headless"), std::string::npos) << "nothing ran: " << run.out;
+  }
+  EXPECT_FALSE(fs::exists(data_.Path() / "prefs.sqlite"));
+}
+
+// No state of the data directory keeps the game from its first frame: each is one warning and
+// the run goes on.
+TEST_F(CommandLineTest, PlayStartsWhateverStateTheDataDirectoryIsIn) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& data);
+    std::string warns;
+  };
+  const Case cases[] = {
+      {"a damaged preference store",
+       [](const fs::path& d) { std::ofstream(d / "prefs.sqlite") << std::string(5000, 'z'); }, "and a fresh store started"},
+      {"a directory in the preference store's place", [](const fs::path& d) { fs::create_directories(d / "prefs.sqlite"); },
+       "changes will not be kept"},
+      {"a garbage device id", [](const fs::path& d) { std::ofstream(d / "device-id") << "garbage"; },
+       "it was replaced with a new id"},
+      {"a directory in the save file's place", [](const fs::path& d) { fs::create_directories(d / "Tallowick.Data"); },
+       "Could not read save file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data_.Path());
+    fs::create_directories(data_.Path());
+    c.make(data_.Path());
+    const Outcome run = Command({"play", "--scene", "Gameplay", "--seconds", "1", "--data-dir", "DATA"});
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find(c.warns), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Stopped after 60 frames"), std::string::npos) << run.out;
+  }
+}
+
+// A long run is counted in 64 bits, never wrapped to nothing.
+TEST(PlayCommand, LongRunsAreCountedInFull) {
+  struct Case {
+    double seconds;
+    int64_t frames;
+  };
+  // Frames of a quarter second, exact in binary.
+  const Case cases[] = {{0, 0},        {-1, 0},           {0.5, 2},          {1e12, 4'000'000'000'000},
+                        {0.125, 1},    {0.1, 0},          {1e300, INT64_MAX}, {std::nan(""), 0},
+                        {-std::numeric_limits<double>::infinity(), 0}};
+  for (const Case& c : cases) EXPECT_EQ(engine::World::FramesIn(c.seconds, 0.25f), c.frames) << c.seconds;
+  EXPECT_EQ(engine::World::FramesIn(3), 180) << "at the headless rate";
+}
+
+// A row the game cannot read is reported and the listing goes on; keys print one to a line.
+TEST_F(CommandLineTest, PrefsListReportsABadRowAndEscapesKeys) {
+  ASSERT_EQ(Command({"prefs", "--data-dir", "DATA", "set", "Activity", "2"}).code, 0);
+  ASSERT_EQ(Command({"prefs", "--data-dir", "DATA", "set", "two\nlines\\", "1"}).code, 0);
+  Execute(data_.Path() / "prefs.sqlite", "INSERT INTO prefs (key, value) VALUES ('Huge', 9999999999);");
+  const Outcome list = Command({"prefs", "--data-dir", "DATA", "list"});
+  EXPECT_EQ(list.code, 1);
+  EXPECT_NE(list.out.find("Activity = 2\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("key Huge holds 9999999999, which is not a 32-bit integer"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("two\\nlines\\\\ = 1\n"), std::string::npos) << list.out;
+  EXPECT_EQ(list.out.find("two\nlines"), std::string::npos) << list.out;
+}
+
+}  // namespace
