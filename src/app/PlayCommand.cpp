@@ -3,6 +3,7 @@
 #include "app/Autopilot.h"
 #include "app/TranscriptPreferences.h"
 
+#include <new>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -35,8 +36,8 @@ const char* ModeName(engine::LoadMode mode) { return mode == engine::LoadMode::S
 }  // namespace
 
 int Play(const PlayOptions& options, std::FILE* out) {
-  ScopedSink sink(out);
   try {
+    ScopedSink sink(out);
     const auto dataDir = engine::DataDirectory::Resolve(
         options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir));
     engine::WorldOptions worldOptions;
@@ -63,8 +64,12 @@ int Play(const PlayOptions& options, std::FILE* out) {
     return 0;
   } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "%s\n", e.what());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "wardrounds: out of memory; the content may be too large (see `wardrounds check`)\n");
   } catch (const std::exception& e) {  // data directory or preference store
     std::fprintf(stderr, "wardrounds: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "wardrounds: stopped by an unexpected failure\n");
   }
   return 1;
 }

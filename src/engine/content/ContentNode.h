@@ -76,6 +76,8 @@ class ContentNode {
   // Absent when the key is missing.
   const ContentNode* Find(std::string_view key) const;
   void Set(std::string key, ContentNode value);
+  // Appends without looking for the key: for readers that have made sure it is new.
+  void AddEntry(std::string key, ContentNode value) { entries_.emplace_back(std::move(key), std::move(value)); }
 
   // For diagnostics: "file:line: message".
   ContentDiagnostic Problem(std::string message) const;
