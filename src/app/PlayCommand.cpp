@@ -14,6 +14,7 @@
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
 #include "engine/scene/GameSettings.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/SystemServices.h"
 #include "engine/systems/StandardSystems.h"
@@ -52,6 +53,7 @@ int Play(const PlayOptions& options, std::FILE* out) {
 
     const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
     settings.Apply(world.Graph().LayerNames());
+    settings.Apply(world.Loader());
     const std::string scene = options.scene.empty() ? settings.firstScene : options.scene;
     world.Scenes().AddLoadedListener([](engine::Scene& loaded, engine::LoadMode mode) {
       engine::Log::Info("Scene loaded: " + loaded.Name() + ModeName(mode));

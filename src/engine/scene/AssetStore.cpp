@@ -24,7 +24,7 @@ const ContentNode& AssetStore::Read(std::string_view assetPath) {
   if (auto it = cache_.find(assetPath); it != cache_.end()) return it->second;
   if (std::string problem = CheckPath(assetPath); !problem.empty()) throw ContentError({{"content/assets", 0, problem}});
   const std::filesystem::path file = AssetsDirectory() / std::string(assetPath);
-  const std::string display = "assets/" + std::string(assetPath);
+  const std::string display = "assets/" + std::filesystem::path(std::string(assetPath)).lexically_normal().generic_string();
   if (!std::filesystem::is_regular_file(file)) throw ContentError({{display, 0, "asset not found"}});
   ContentNode node = ContentReader::ReadFile(file, display);
   return cache_.emplace(std::string(assetPath), std::move(node)).first->second;

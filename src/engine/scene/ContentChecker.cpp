@@ -1,6 +1,7 @@
 #include "engine/scene/ContentChecker.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/SceneGraph.h"
@@ -46,6 +47,7 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
   try {
     const GameSettings settings = GameSettings::Read(assets);
     settings.Apply(graph.LayerNames());
+    settings.Apply(loader);
     const bool known = std::any_of(sceneNames.begin(), sceneNames.end(),
                                    [&](const std::string& n) { return EqualsIgnoreCase(n, settings.firstScene); });
     if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene: " + SceneManager::UnknownSceneMessage(settings.firstScene)}});
@@ -82,6 +84,9 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
       }
     }
   }
+  // A problem inside a prefab is met by every scene and prefab that uses it: it is reported once.
+  std::unordered_set<std::string> seen;
+  std::erase_if(report.problems, [&](const ContentDiagnostic& d) { return !seen.insert(d.ToString()).second; });
   return report;
 }
 

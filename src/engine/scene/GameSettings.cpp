@@ -3,6 +3,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/Layers.h"
 #include "engine/scene/AssetStore.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 
@@ -34,8 +35,15 @@ GameSettings GameSettings::Read(const AssetStore& assets) {
           settings.layers[static_cast<int>(*layer)] = name.Scalar();
         }
       }
+    } else if (key == "maxObjectsPerLoad") {
+      const auto count = value.AsInt();
+      if (count && *count >= 1) {
+        settings.maxObjectsPerLoad = static_cast<size_t>(*count);
+      } else {
+        problems.push_back(value.Problem("maxObjectsPerLoad: expected a whole number of at least 1"));
+      }
     } else {
-      problems.push_back(value.Problem("unknown key '" + key + "' (expected firstScene, layers)"));
+      problems.push_back(value.Problem("unknown key '" + key + "' (expected firstScene, layers, maxObjectsPerLoad)"));
     }
   }
   if (settings.firstScene.empty() && problems.empty()) problems.push_back(root.Problem("firstScene is missing"));
@@ -46,5 +54,7 @@ GameSettings GameSettings::Read(const AssetStore& assets) {
 void GameSettings::Apply(Layers& names) const {
   for (const auto& [layer, name] : layers) names.Define(layer, name);
 }
+
+void GameSettings::Apply(SceneLoader& loader) const { loader.SetMaxObjectsPerLoad(maxObjectsPerLoad); }
 
 }  // namespace engine
