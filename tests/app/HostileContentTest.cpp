@@ -24,11 +24,23 @@ constexpr size_t kMiB = size_t{1} << 20;
 struct HostileCase {
   const char* name;
   std::function<void(const fs::path& content)> write;
-  const char* expected;  // after the content folder: "/file:line: message"
+  std::string expected;  // after the content folder: "/file:line: message"
   size_t maxBytes;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+// About `bytes` of plain objects, then one with an unknown key on line `badLine`.
+std::string BigSceneWithOneBadObject(size_t bytes, int& badLine) {
+  std::string text = "objects:\n";
+  badLine = 2;
+  for (int i = 0; text.size() < bytes; ++i, ++badLine) {
+    text += "  - {name: Bed" + std::to_string(i) + ", transform: {position: [1, 2, 3]}, components: [Text: {}]}\n";
+  }
+  return text + "  - {name: Last, colour: red}\n";
+}
+
+constexpr size_t kBigScene = 2 * (size_t{1} << 20);
 
 std::string AliasBomb() {
   std::string text = "a: &a [x, x, x, x, x, x, x, x, x]\n";
@@ -89,6 +101,19 @@ const std::vector<HostileCase>& Cases() {
          fs::resize_file(c / "scenes/Start.yaml", (64 << 20) + 1);
        },
        "/scenes/Start.yaml:0: the file is 67108865 bytes; a content file may hold at most 64 MiB", kMiB},
+      // Reading a scene takes about 12 times its size (the tree of nodes) and building it about
+      // as much again (the objects themselves).
+      {"BigSceneWithOneBadObject",
+       [](const fs::path& c) {
+         int line = 0;
+         WriteFile(c / "scenes/Start.yaml", BigSceneWithOneBadObject(kBigScene, line));
+       },
+       [] {
+         int line = 0;
+         BigSceneWithOneBadObject(kBigScene, line);
+         return "/scenes/Start.yaml:" + std::to_string(line) + ": Last: unknown key 'colour'";
+       }(),
+       20 * kBigScene},
       {"SecondDocument",
        [](const fs::path& c) { WriteFile(c / "scenes/Start.yaml", "objects: []\n---\nobjects: [{name: Hidden}]\n"); },
        "/scenes/Start.yaml:2: a second YAML document ('---'); a content file holds one document", kMiB},

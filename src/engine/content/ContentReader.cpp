@@ -69,7 +69,7 @@ class TreeBuilder final : public YAML::EventHandler {
   // keys cost their square.
   static constexpr size_t kScanLimit = 16;
 
-  SourcePosition At(const YAML::Mark& mark) const { return {file_, mark.line + 1, mark.column + 1}; }
+  SourcePosition At(const YAML::Mark& mark) const { return {file_, mark.line + 1}; }
   bool ExpectingKey() const { return !open_.empty() && open_.back().node.IsMap() && !open_.back().haveKey; }
 
   void Push(ContentNode node, const YAML::Mark& mark) {
@@ -83,6 +83,7 @@ class TreeBuilder final : public YAML::EventHandler {
   void Pop() {
     ContentNode node = std::move(open_.back().node);
     open_.pop_back();
+    node.ShrinkToFit();
     Add(std::move(node));
   }
   void Add(ContentNode node) {
