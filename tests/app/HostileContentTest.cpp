@@ -7,6 +7,7 @@
 #include "AllocationMeter.h"
 #include "app/CheckCommand.h"
 #include "app/PlayCommand.h"
+#include "engine/content/ContentReader.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -89,12 +90,28 @@ const std::vector<HostileCase>& Cases() {
        "/assets/prefabs/P15.yaml:1: P/P/P/P/P/P/P/P/P/P/P/P/P/P/P: this load would build more than 1000 objects; raise maxObjectsPerLoad in "
        "game.yaml",
        8 * kMiB},
-      {"GameSettingsFromAnEndlessDevice",
+      {"GameSettingsLinkedToADevice",
        [](const fs::path& c) {
          fs::remove(c / "game.yaml");
          fs::create_symlink("/dev/zero", c / "game.yaml");
        },
-       "/game.yaml:0: the file is larger than 67108864 bytes; a content file may hold at most 64 MiB", 160 * kMiB},
+       "/game.yaml:0: links outside the content folder (to '/dev/zero'); content may only read content", kMiB},
+      {"SceneLinkedOutside", [](const fs::path& c) { fs::create_directories(c / "scenes"), fs::create_symlink("/etc/passwd", c / "scenes/Start.yaml"); },
+       "/scenes/Start.yaml:0: links outside the content folder (to '/etc/passwd')", kMiB},
+      {"PrefabLinkedOutside",
+       [](const fs::path& c) {
+         Scene(c, "prefabs/Passwd.yaml");
+         fs::create_directories(c / "assets/prefabs");
+         fs::create_symlink("/etc/passwd", c / "assets/prefabs/Passwd.yaml");
+       },
+       "/scenes/Start.yaml:2: prefab 'prefabs/Passwd.yaml': links outside the content folder (to '/etc/passwd')", kMiB},
+      {"PrefabFolderLinkedOutside",
+       [](const fs::path& c) {
+         Scene(c, "prefabs/etc/passwd");
+         fs::create_directories(c / "assets");
+         fs::create_directory_symlink("/", c / "assets/prefabs");
+       },
+       "/scenes/Start.yaml:2: prefab 'prefabs/etc/passwd': links outside the content folder (to '/etc/passwd')", kMiB},
       {"SceneLargerThanTheLimit",
        [](const fs::path& c) {
          WriteFile(c / "scenes/Start.yaml", "objects: []\n");
@@ -161,6 +178,18 @@ TEST_P(HostileContent, IsRefusedWithFileAndLineWithinABoundOfMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileContent, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+TEST(HostileContent, AnEndlessDeviceIsReadOnlyUpToTheLimit) {
+  AllocationMeter meter;
+  try {
+    engine::ContentReader::ReadFile("/dev/zero", "zero.yaml");
+    ADD_FAILURE() << "read an endless file";
+  } catch (const engine::ContentError& e) {
+    EXPECT_STREQ(e.what(), "zero.yaml:0: the file is larger than 67108864 bytes; a content file may hold at most 64 MiB: "
+                           "split it (prefabs) or make it smaller");
+  }
+  EXPECT_LE(meter.PeakBytes(), 2 * engine::ContentReader::kMaxFileBytes + kMiB);
+}
 
 TEST(HostileContent, RunningOutOfMemoryEndsCheckAndPlayWithAMessage) {
   TempDir content, data;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/content/ContentReader.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Text.h"
 #include "engine/scene/AssetStore.h"
@@ -59,7 +58,7 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
     ++report.scenes;
     const std::string display = "scenes/" + file.filename().string();
     try {
-      const ContentNode content = ContentReader::ReadFile(file, display);
+      const ContentNode content = assets.ReadContentFile(file, display);
       Scene& scene = graph.CreateScene(file.stem().string());
       graph.BeginBatch();
       Collect(report, contentRoot, loader.Build(content, scene));

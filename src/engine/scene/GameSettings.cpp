@@ -1,6 +1,5 @@
 #include "engine/scene/GameSettings.h"
 
-#include "engine/content/ContentReader.h"
 #include "engine/core/Layers.h"
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/SceneLoader.h"
@@ -8,7 +7,7 @@
 namespace engine {
 
 GameSettings GameSettings::Read(const AssetStore& assets) {
-  const ContentNode root = ContentReader::ReadFile(assets.ContentRoot() / "game.yaml", "game.yaml");
+  const ContentNode root = assets.ReadContentFile(assets.ContentRoot() / "game.yaml", "game.yaml");
   std::vector<ContentDiagnostic> problems;
   GameSettings settings;
   if (!root.IsMap()) throw ContentError({root.Problem("expected a map with firstScene and layers")});

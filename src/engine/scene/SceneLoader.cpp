@@ -442,7 +442,9 @@ GameObject* SceneLoader::BuildPrefabInBatch(std::string_view prefabPath, Transfo
                                             std::vector<ContentDiagnostic>& problems) {
   Scene& scene = parent ? parent->GetGameObject().GetScene() : graph_.ActiveScene();
   Session session(graph_, assets_, scene, maxObjects_);
-  const ContentNode where = ContentNode::MakeScalar(std::string(prefabPath), false, {});
+  // Problems of the prefab file as a whole are reported against it.
+  const auto file = std::make_shared<const std::string>("assets/" + std::string(prefabPath));
+  const ContentNode where = ContentNode::MakeScalar(std::string(prefabPath), false, {file, 0});
   GameObject* root = session.BuildPrefab(where, prefabPath, parent, 0);
   session.RunDeferred();
   problems = std::move(session.Diagnostics());

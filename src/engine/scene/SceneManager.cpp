@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Text.h"
@@ -102,7 +101,7 @@ const ContentNode& SceneManager::Parsed(const std::filesystem::path& file) {
   const auto size = std::filesystem::file_size(file, ec);
   auto it = parsed_.find(file);
   if (it != parsed_.end() && it->second.stamp == stamp && it->second.size == size) return it->second.content;
-  ParsedScene entry{stamp, size, ContentReader::ReadFile(file, "scenes/" + file.filename().string())};
+  ParsedScene entry{stamp, size, assets_.ReadContentFile(file, "scenes/" + file.filename().string())};
   return parsed_.insert_or_assign(file, std::move(entry)).first->second.content;
 }
 
