@@ -137,6 +137,15 @@ const std::vector<HostileCase>& Cases() {
       {"NameNotUtf8",
        [](const fs::path& c) { WriteFile(c / "scenes/Start.yaml", "objects:\n  - name: Bed\xff\n"); },
        "/scenes/Start.yaml:2: text is not valid UTF-8; save the file as UTF-8", kMiB},
+      {"SceneNamesDifferingOnlyInCase",
+       [](const fs::path& c) {
+         WriteFile(c / "scenes/Start.yaml", "objects: []\n");
+         WriteFile(c / "scenes/start.yaml", "objects: []\n");
+       },
+       "/scenes/start.yaml:0: scene names 'Start' and 'start' differ only in letter case; rename one", kMiB},
+      {"NumberPastFloatRange",
+       [](const fs::path& c) { WriteFile(c / "scenes/Start.yaml", "objects:\n  - name: A\n    transform: {position: [1e39, 0, 0]}\n"); },
+       "/scenes/Start.yaml:3: A: transform.position: expected a number in Vector3", kMiB},
       {"NestingTooDeep",
        [](const fs::path& c) { WriteFile(c / "scenes/Start.yaml", "objects: " + std::string(5000, '[') + std::string(5000, ']') + "\n"); },
        "/scenes/Start.yaml:1: lists and maps nest more than 100 deep; flatten the file", 4 * kMiB},

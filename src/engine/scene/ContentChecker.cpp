@@ -1,6 +1,7 @@
 #include "engine/scene/ContentChecker.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "engine/core/SceneGraph.h"
@@ -52,6 +53,16 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
     if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene: " + SceneManager::UnknownSceneMessage(settings.firstScene)}});
   } catch (const ContentError& e) {
     Collect(report, contentRoot, e.Diagnostics());
+  }
+
+  // Scene names ignore letter case, so two files that differ only in it name one scene.
+  std::map<std::string, std::string> byLowerName;
+  for (const std::string& name : sceneNames) {
+    const auto [it, added] = byLowerName.try_emplace(ToLower(name), name);
+    if (!added) {
+      Collect(report, contentRoot, {{"scenes/" + name + ".yaml", 0, "scene names '" + it->second + "' and '" + name +
+                                                                       "' differ only in letter case; rename one"}});
+    }
   }
 
   for (const auto& file : YamlFiles(assets.ScenesDirectory())) {

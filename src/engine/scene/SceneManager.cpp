@@ -17,10 +17,12 @@ SceneManager::SceneManager(SceneGraph& graph, AssetStore& assets, SceneLoader& l
 
 void SceneManager::Rescan() const {
   files_.clear();
+  sameButCase_.clear();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(assets_.ScenesDirectory(), ec)) {
     if (entry.is_regular_file() && entry.path().extension() == ".yaml") {
-      files_[ToLower(entry.path().stem().string())] = entry.path();
+      const auto [it, added] = files_.try_emplace(ToLower(entry.path().stem().string()), entry.path());
+      if (!added) sameButCase_.insert(it->first);
     }
   }
 }
@@ -71,8 +73,14 @@ AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode
 }
 
 Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
+  Rescan();  // a file may have come whose name differs from this one only in letter case
   const std::string canonical = CanonicalName(name);
-  if (canonical.empty()) throw ContentError({{"content", 0, UnknownSceneMessage(name)}});
+  const std::string folder = assets_.ScenesDirectory().generic_string();
+  if (canonical.empty()) throw ContentError({{folder, 0, UnknownSceneMessage(name)}});
+  if (sameButCase_.count(ToLower(name))) {
+    throw ContentError({{folder, 0, "two scene files are named '" + std::string(name) +
+                                        "' but for letter case; rename one (scene names ignore case)"}});
+  }
   const ContentNode& content = Parsed(files_.at(ToLower(name)));
 
   Scene& scene = graph_.CreateScene(canonical);
