@@ -10,16 +10,17 @@
 #include <map>
 #include <string>
 
+#include "engine/scene/SceneLoader.h"
+
 namespace engine {
 
 class AssetStore;
 class Layers;
-class SceneLoader;
 
 struct GameSettings {
   std::string firstScene;
   std::map<int, std::string> layers;
-  size_t maxObjectsPerLoad = 200000;  // SceneLoader::kDefaultMaxObjectsPerLoad
+  size_t maxObjectsPerLoad = SceneLoader::kDefaultMaxObjectsPerLoad;
 
   // Throws ContentError naming game.yaml and the line.
   static GameSettings Read(const AssetStore& assets);
