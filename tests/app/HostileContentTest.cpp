@@ -143,6 +143,8 @@ const std::vector<HostileCase>& Cases() {
          WriteFile(c / "scenes/start.yaml", "objects: []\n");
        },
        "/scenes/start.yaml:0: scene names 'Start' and 'start' differ only in letter case; rename one", kMiB},
+      {"SceneFileNameNotUtf8", [](const fs::path& c) { WriteFile(c / "scenes/Ward\xff.yaml", "objects: []\n"); },
+       "/scenes/Ward\\xff.yaml:0: the file name is not valid UTF-8, so it names no scene; rename the file", kMiB},
       {"NumberPastFloatRange",
        [](const fs::path& c) { WriteFile(c / "scenes/Start.yaml", "objects:\n  - name: A\n    transform: {position: [1e39, 0, 0]}\n"); },
        "/scenes/Start.yaml:3: A: transform.position: expected a number in Vector3", kMiB},

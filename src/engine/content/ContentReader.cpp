@@ -234,6 +234,8 @@ ContentNode ContentReader::ReadText(std::string_view text, std::string fileName)
   return builder.TakeRoot();
 }
 
+bool ContentReader::IsUtf8(std::string_view text) { return InvalidUtf8Line(text) == 0; }
+
 ContentNode ContentReader::ReadFile(const std::filesystem::path& path, std::string displayName) {
   if (displayName.empty()) displayName = path.string();
   std::error_code ec;

@@ -25,6 +25,8 @@ class ContentReader {
   // Throws ContentError naming the file and line.
   static ContentNode ReadFile(const std::filesystem::path& path, std::string displayName = {});
   static ContentNode ReadText(std::string_view text, std::string fileName);
+  // Whether `text` is well-formed UTF-8, as content text and the names of content files must be.
+  static bool IsUtf8(std::string_view text);
 };
 
 }  // namespace engine

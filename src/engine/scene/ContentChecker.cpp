@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "engine/content/ContentReader.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Text.h"
 #include "engine/scene/AssetStore.h"
@@ -30,6 +31,21 @@ std::vector<std::filesystem::path> YamlFiles(const std::filesystem::path& dir) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// Bytes outside printable ASCII as \xNN, for a name that cannot be printed as it is.
+std::string Printable(std::string_view name) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      text += c;
+    } else {
+      text += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -67,6 +83,11 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
 
   for (const auto& file : YamlFiles(assets.ScenesDirectory())) {
     ++report.scenes;
+    if (!ContentReader::IsUtf8(file.filename().string())) {
+      Collect(report, contentRoot, {{"scenes/" + Printable(file.filename().string()), 0,
+                                     "the file name is not valid UTF-8, so it names no scene; rename the file"}});
+      continue;
+    }
     const std::string display = "scenes/" + file.filename().string();
     try {
       const ContentNode content = assets.ReadContentFile(file, display);

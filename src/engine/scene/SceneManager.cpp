@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Text.h"
@@ -20,7 +21,8 @@ void SceneManager::Rescan() const {
   sameButCase_.clear();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(assets_.ScenesDirectory(), ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".yaml") {
+    // A name that is not UTF-8 names no scene: `check` reports the file.
+    if (entry.is_regular_file() && entry.path().extension() == ".yaml" && ContentReader::IsUtf8(entry.path().filename().string())) {
       const auto [it, added] = files_.try_emplace(ToLower(entry.path().stem().string()), entry.path());
       if (!added) sameButCase_.insert(it->first);
     }
