@@ -5,6 +5,7 @@
 #include "app/StopAccount.h"
 #include "app/TranscriptPreferences.h"
 
+#include <new>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
 #include "engine/scene/GameSettings.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/SystemServices.h"
 #include "engine/systems/StandardSystems.h"
@@ -37,8 +39,8 @@ const char* ModeName(engine::LoadMode mode) { return mode == engine::LoadMode::S
 }  // namespace
 
 int Play(const PlayOptions& options, std::FILE* out) {
-  ScopedSink sink(out);
   try {
+    ScopedSink sink(out);
     const auto dataDir = engine::DataDirectory::Resolve(
         options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir));
     engine::WorldOptions worldOptions;
@@ -58,6 +60,7 @@ int Play(const PlayOptions& options, std::FILE* out) {
 
     const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
     settings.Apply(world.Graph().LayerNames());
+    settings.Apply(world.Loader());
     const std::string scene = options.scene.empty() ? settings.firstScene : options.scene;
     world.Scenes().AddLoadedListener([](engine::Scene& loaded, engine::LoadMode mode) {
       engine::Log::Info("Scene loaded: " + loaded.Name() + ModeName(mode));
@@ -72,8 +75,12 @@ int Play(const PlayOptions& options, std::FILE* out) {
     return 0;
   } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "%s\n", e.what());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "wardrounds: out of memory; the content may be too large (see `wardrounds check`)\n");
   } catch (const std::exception& e) {  // data directory or preference store
     std::fprintf(stderr, "wardrounds: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "wardrounds: stopped by an unexpected failure\n");
   }
   return 1;
 }

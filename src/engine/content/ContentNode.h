@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -17,7 +18,6 @@ namespace engine {
 struct SourcePosition {
   std::shared_ptr<const std::string> file;  // shared by every node of one file
   int line = 0;                             // 1-based; 0 when unknown
-  int column = 0;
   std::string FileName() const { return file ? *file : std::string("<content>"); }
 };
 
@@ -56,11 +56,11 @@ class ContentNode {
   bool IsSequence() const { return kind_ == Kind::Sequence; }
   bool IsMap() const { return kind_ == Kind::Map; }
   std::string_view KindName() const;
-  const SourcePosition& Position() const { return position_; }
-  int Line() const { return position_.line; }
+  SourcePosition Position() const { return {file_, line_}; }
+  int Line() const { return line_; }
 
   // Scalars. `quoted` tells "1" (a string) from 1 (a number).
-  const std::string& Scalar() const { return scalar_; }
+  const std::string& Scalar() const;
   bool Quoted() const { return quoted_; }
   // Typed reads; empty when the scalar does not hold that type.
   std::optional<bool> AsBool() const;
@@ -68,25 +68,30 @@ class ContentNode {
   std::optional<double> AsNumber() const;
 
   // Sequences.
-  const std::vector<ContentNode>& Items() const { return items_; }
-  void Append(ContentNode item) { items_.push_back(std::move(item)); }
+  const std::vector<ContentNode>& Items() const;
+  void Append(ContentNode item);
 
   // Maps keep their entries in file order; keys are unique (the reader rejects duplicates).
-  const std::vector<Entry>& Entries() const { return entries_; }
+  const std::vector<Entry>& Entries() const;
   // Absent when the key is missing.
   const ContentNode* Find(std::string_view key) const;
   void Set(std::string key, ContentNode value);
+  // Appends without looking for the key: for readers that have made sure it is new.
+  void AddEntry(std::string key, ContentNode value);
+  // Gives back the room a list or map keeps for more items: for readers, once a node is complete.
+  void ShrinkToFit();
 
   // For diagnostics: "file:line: message".
   ContentDiagnostic Problem(std::string message) const;
 
  private:
+  // Only what the kind holds, and the position unpacked, so that a node is 64 bytes and a big
+  // file costs a small multiple of its text.
+  std::variant<std::monostate, std::string, std::vector<ContentNode>, std::vector<Entry>> value_;
+  std::shared_ptr<const std::string> file_;
+  int line_ = 0;
   Kind kind_ = Kind::Null;
   bool quoted_ = false;
-  std::string scalar_;
-  std::vector<ContentNode> items_;
-  std::vector<Entry> entries_;
-  SourcePosition position_;
 };
 
 }  // namespace engine

@@ -1,51 +1,157 @@
 #include "engine/content/ContentReader.h"
 
 #include <fstream>
-#include <sstream>
+#include <istream>
+#include <streambuf>
+#include <unordered_set>
+#include <yaml-cpp/depthguard.h>
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 namespace engine {
 namespace {
 
-class Converter {
+[[noreturn]] void Refuse(const std::string& file, int line, std::string message) {
+  throw ContentError({{file, line, std::move(message)}});
+}
+
+// Builds ContentNodes straight from the parser's events: no tree of the YAML library's own is
+// ever made, and an alias is refused where it stands instead of being expanded.
+class TreeBuilder final : public YAML::EventHandler {
  public:
-  explicit Converter(std::shared_ptr<const std::string> file) : file_(std::move(file)) {}
+  explicit TreeBuilder(std::shared_ptr<const std::string> file) : file_(std::move(file)) {}
 
-  ContentNode Convert(const YAML::Node& node) {
-    const SourcePosition at{file_, node.Mark().line + 1, node.Mark().column + 1};
-    switch (node.Type()) {
-      case YAML::NodeType::Scalar:
-        // yaml-cpp tags quoted scalars "!" and plain ones "?".
-        return ContentNode::MakeScalar(node.Scalar(), node.Tag() == "!", at);
-      case YAML::NodeType::Sequence: {
-        ContentNode seq = ContentNode::MakeSequence(at);
-        for (const auto& item : node) seq.Append(Convert(item));
-        return seq;
-      }
-      case YAML::NodeType::Map: {
-        ContentNode map = ContentNode::MakeMap(at);
-        for (const auto& kv : node) {
-          const std::string key = kv.first.Scalar();
-          if (map.Find(key)) {
-            problems_.push_back({*file_, kv.first.Mark().line + 1, "duplicate key '" + key + "'"});
-            continue;
-          }
-          map.Set(key, Convert(kv.second));
-        }
-        return map;
-      }
-      case YAML::NodeType::Null:
-      case YAML::NodeType::Undefined: return ContentNode::MakeNull(at);
-    }
-    return ContentNode::MakeNull(at);
-  }
-
+  ContentNode TakeRoot() { return std::move(root_); }
   std::vector<ContentDiagnostic>& Problems() { return problems_; }
 
+  void OnDocumentStart(const YAML::Mark& mark) override {
+    if (documents_++ > 0) {
+      Refuse(*file_, mark.line + 1, "a second YAML document ('---'); a content file holds one document");
+    }
+  }
+  void OnDocumentEnd() override {}
+  void OnNull(const YAML::Mark& mark, YAML::anchor_t) override {
+    if (ExpectingKey()) Refuse(*file_, mark.line + 1, "a map key must be a name, found nothing");
+    Add(ContentNode::MakeNull(At(mark)));
+  }
+  void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
+    Refuse(*file_, mark.line + 1, "aliases are not allowed in content; use a prefab");
+  }
+  void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t, const std::string& value) override {
+    if (ExpectingKey()) {
+      Open& map = open_.back();
+      map.key = value;
+      map.keyLine = mark.line + 1;
+      map.haveKey = true;
+      return;
+    }
+    // The parser tags quoted scalars "!" and plain ones "?".
+    Add(ContentNode::MakeScalar(value, tag == "!", At(mark)));
+  }
+  void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
+    Push(ContentNode::MakeSequence(At(mark)), mark);
+  }
+  void OnSequenceEnd() override { Pop(); }
+  void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
+    Push(ContentNode::MakeMap(At(mark)), mark);
+  }
+  void OnMapEnd() override { Pop(); }
+
  private:
+  struct Open {
+    ContentNode node;
+    std::string key;  // the key whose value comes next, in a map
+    int keyLine = 0;
+    bool haveKey = false;
+    std::unordered_set<std::string> keys;  // a big map's keys, for the duplicate check
+  };
+  // Past this many entries a map keeps its keys in a set: a scan per key would make a map of many
+  // keys cost their square.
+  static constexpr size_t kScanLimit = 16;
+
+  SourcePosition At(const YAML::Mark& mark) const { return {file_, mark.line + 1}; }
+  bool ExpectingKey() const { return !open_.empty() && open_.back().node.IsMap() && !open_.back().haveKey; }
+
+  void Push(ContentNode node, const YAML::Mark& mark) {
+    if (ExpectingKey()) Refuse(*file_, mark.line + 1, "a map key must be a name, found a list or a map");
+    if (static_cast<int>(open_.size()) >= ContentReader::kMaxDepth) {
+      Refuse(*file_, mark.line + 1,
+             "lists and maps nest more than " + std::to_string(ContentReader::kMaxDepth) + " deep; flatten the file");
+    }
+    open_.push_back(Open{std::move(node), {}, 0, false, {}});
+  }
+  void Pop() {
+    ContentNode node = std::move(open_.back().node);
+    open_.pop_back();
+    node.ShrinkToFit();
+    Add(std::move(node));
+  }
+  void Add(ContentNode node) {
+    if (open_.empty()) {
+      root_ = std::move(node);
+      return;
+    }
+    Open& parent = open_.back();
+    if (parent.node.IsSequence()) {
+      parent.node.Append(std::move(node));
+      return;
+    }
+    parent.haveKey = false;
+    if (IsDuplicate(parent)) {
+      problems_.push_back({*file_, parent.keyLine, "duplicate key '" + parent.key + "'"});
+      return;
+    }
+    parent.node.AddEntry(std::move(parent.key), std::move(node));
+  }
+  bool IsDuplicate(Open& map) {
+    const auto& entries = map.node.Entries();
+    if (entries.size() < kScanLimit) return map.node.Find(map.key) != nullptr;
+    if (map.keys.empty()) {
+      for (const auto& entry : entries) map.keys.insert(entry.first);
+    }
+    return !map.keys.insert(map.key).second;
+  }
+
   std::shared_ptr<const std::string> file_;
+  std::vector<Open> open_;
+  ContentNode root_;
+  int documents_ = 0;
   std::vector<ContentDiagnostic> problems_;
 };
+
+// The line of the first byte that does not belong to well-formed UTF-8, or 0.
+int InvalidUtf8Line(std::string_view text) {
+  int line = 1;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') ++line;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int length = 0;
+    uint32_t code = 0;
+    if ((c & 0xE0) == 0xC0) {
+      length = 2, code = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3, code = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4, code = c & 0x07;
+    } else {
+      return line;
+    }
+    if (i + length > text.size()) return line;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return line;
+      code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return line;
+    i += length;
+  }
+  return 0;
+}
 
 // The line of a quoted scalar still open at the end of the text, or 0. A quote opens a scalar only
 // where a value starts (line start, after ':', '-', '[', '{' or ','), so apostrophes inside plain
@@ -91,32 +197,64 @@ int UnterminatedQuoteLine(std::string_view text) {
   return open ? openLine : 0;
 }
 
+// Lets the parser read the text where it lies instead of from a copy.
+class TextBuffer final : public std::streambuf {
+ public:
+  explicit TextBuffer(std::string_view text) {
+    char* begin = const_cast<char*>(text.data());  // only ever read
+    setg(begin, begin, begin + text.size());
+  }
+};
+
+std::string TooLarge(const std::string& what) {
+  return what + "; a content file may hold at most " + std::to_string(ContentReader::kMaxFileBytes >> 20) +
+         " MiB: split it (prefabs) or make it smaller";
+}
+
 }  // namespace
 
 ContentNode ContentReader::ReadText(std::string_view text, std::string fileName) {
   auto file = std::make_shared<const std::string>(std::move(fileName));
-  if (const int line = UnterminatedQuoteLine(text)) {
-    throw ContentError({{*file, line, "quoted string is never closed"}});
-  }
-  YAML::Node root;
+  if (text.size() > kMaxFileBytes) Refuse(*file, 0, TooLarge("the text is " + std::to_string(text.size()) + " bytes"));
+  if (const int line = InvalidUtf8Line(text)) Refuse(*file, line, "text is not valid UTF-8; save the file as UTF-8");
+  if (const int line = UnterminatedQuoteLine(text)) Refuse(*file, line, "quoted string is never closed");
+  TextBuffer buffer(text);
+  std::istream in(&buffer);
+  TreeBuilder builder(file);
   try {
-    root = YAML::Load(std::string(text));
+    YAML::Parser parser(in);
+    while (parser.HandleNextDocument(builder)) {
+    }
+  } catch (const YAML::DeepRecursion& e) {
+    Refuse(*file, e.mark.line + 1, "lists and maps nest too deep (" + std::to_string(e.depth()) + " levels); flatten the file");
   } catch (const YAML::Exception& e) {
-    throw ContentError({{*file, e.mark.line + 1, "YAML syntax: " + e.msg}});
+    Refuse(*file, e.mark.line + 1, "YAML syntax: " + e.msg);
   }
-  Converter converter(file);
-  ContentNode node = converter.Convert(root);
-  if (!converter.Problems().empty()) throw ContentError(std::move(converter.Problems()));
-  return node;
+  if (!builder.Problems().empty()) throw ContentError(std::move(builder.Problems()));
+  return builder.TakeRoot();
 }
+
+bool ContentReader::IsUtf8(std::string_view text) { return InvalidUtf8Line(text) == 0; }
 
 ContentNode ContentReader::ReadFile(const std::filesystem::path& path, std::string displayName) {
   if (displayName.empty()) displayName = path.string();
+  std::error_code ec;
+  const bool regular = std::filesystem::is_regular_file(path, ec);
+  const uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
+  if (regular && !ec && size > kMaxFileBytes) Refuse(displayName, 0, TooLarge("the file is " + std::to_string(size) + " bytes"));
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError({{displayName, 0, "cannot open file"}});
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return ReadText(buffer.str(), std::move(displayName));
+  if (!in) Refuse(displayName, 0, "cannot open file");
+  // Read in pieces up to the limit: a device or a pipe has no size to check beforehand.
+  std::string text;
+  if (regular && !ec) text.reserve(static_cast<size_t>(size));
+  char piece[64 * 1024];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    if (text.size() + static_cast<uintmax_t>(in.gcount()) > kMaxFileBytes) {
+      Refuse(displayName, 0, TooLarge("the file is larger than " + std::to_string(kMaxFileBytes) + " bytes"));
+    }
+    text.append(piece, static_cast<size_t>(in.gcount()));
+  }
+  return ReadText(text, std::move(displayName));
 }
 
 }  // namespace engine

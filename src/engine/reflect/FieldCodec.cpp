@@ -48,7 +48,7 @@ bool ReadFloats(const ContentNode& node, LoadContext& ctx, float* out, int count
   }
   for (int i = 0; i < count; ++i) {
     auto v = node.Items()[static_cast<size_t>(i)].AsNumber();
-    if (!v) {
+    if (!v || !std::isfinite(static_cast<float>(*v))) {
       ReportType(node.Items()[static_cast<size_t>(i)], ctx, "a number in " + expected);
       return false;
     }

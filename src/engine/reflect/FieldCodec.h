@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -87,7 +88,8 @@ template <class F>
 struct FieldCodec<F> {
   static std::string TypeName() { return "float"; }
   static void Read(const ContentNode& n, F& out, LoadContext& ctx) {
-    if (auto v = n.AsNumber()) {
+    // A number past the type's range would read as infinity, which content may not write.
+    if (auto v = n.AsNumber(); v && std::isfinite(static_cast<F>(*v))) {
       out = static_cast<F>(*v);
     } else {
       detail::ReportType(n, ctx, TypeName());

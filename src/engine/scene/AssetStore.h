@@ -1,7 +1,8 @@
 #pragma once
 // AssetStore: content files under the content root, parsed once and cached.
 // Asset paths are relative to <content>/assets ("prefabs/Door.yaml"); paths that are absolute or
-// climb out with ".." are refused, so content can only ever name content.
+// climb out with ".." are refused, and so is any content file (asset, scene or game.yaml) that a
+// link leads out of the content folder, so content can only ever read content.
 
 #include <filesystem>
 #include <map>
@@ -25,6 +26,11 @@ class AssetStore {
   bool Exists(std::string_view assetPath) const;
   // Empty when the path is acceptable, else why not.
   static std::string CheckPath(std::string_view assetPath);
+  // Empty when `file`, with every link followed, is inside the content folder; else why not.
+  std::string CheckInside(const std::filesystem::path& file) const;
+  // Reads a file under the content root shown as `displayName`; throws ContentError when it is
+  // outside (through a link) or malformed.
+  ContentNode ReadContentFile(const std::filesystem::path& file, const std::string& displayName) const;
 
  private:
   std::filesystem::path root_;

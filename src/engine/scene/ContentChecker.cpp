@@ -1,6 +1,8 @@
 #include "engine/scene/ContentChecker.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_set>
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/SceneGraph.h"
@@ -31,6 +33,21 @@ std::vector<std::filesystem::path> YamlFiles(const std::filesystem::path& dir) {
   return files;
 }
 
+// Bytes outside printable ASCII as \xNN, for a name that cannot be printed as it is.
+std::string Printable(std::string_view name) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      text += c;
+    } else {
+      text += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 ContentReport CheckContent(const std::filesystem::path& contentRoot) {
@@ -46,6 +63,7 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
   try {
     const GameSettings settings = GameSettings::Read(assets);
     settings.Apply(graph.LayerNames());
+    settings.Apply(loader);
     const bool known = std::any_of(sceneNames.begin(), sceneNames.end(),
                                    [&](const std::string& n) { return EqualsIgnoreCase(n, settings.firstScene); });
     if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene: " + SceneManager::UnknownSceneMessage(settings.firstScene)}});
@@ -53,11 +71,26 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
     Collect(report, contentRoot, e.Diagnostics());
   }
 
+  // Scene names ignore letter case, so two files that differ only in it name one scene.
+  std::map<std::string, std::string> byLowerName;
+  for (const std::string& name : sceneNames) {
+    const auto [it, added] = byLowerName.try_emplace(ToLower(name), name);
+    if (!added) {
+      Collect(report, contentRoot, {{"scenes/" + name + ".yaml", 0, "scene names '" + it->second + "' and '" + name +
+                                                                       "' differ only in letter case; rename one"}});
+    }
+  }
+
   for (const auto& file : YamlFiles(assets.ScenesDirectory())) {
     ++report.scenes;
+    if (!ContentReader::IsUtf8(file.filename().string())) {
+      Collect(report, contentRoot, {{"scenes/" + Printable(file.filename().string()), 0,
+                                     "the file name is not valid UTF-8, so it names no scene; rename the file"}});
+      continue;
+    }
     const std::string display = "scenes/" + file.filename().string();
     try {
-      const ContentNode content = ContentReader::ReadFile(file, display);
+      const ContentNode content = assets.ReadContentFile(file, display);
       Scene& scene = graph.CreateScene(file.stem().string());
       graph.BeginBatch();
       Collect(report, contentRoot, loader.Build(content, scene));
@@ -82,6 +115,9 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
       }
     }
   }
+  // A problem inside a prefab is met by every scene and prefab that uses it: it is reported once.
+  std::unordered_set<std::string> seen;
+  std::erase_if(report.problems, [&](const ContentDiagnostic& d) { return !seen.insert(d.ToString()).second; });
   return report;
 }
 

@@ -1,13 +1,13 @@
 #include "engine/scene/GameSettings.h"
 
-#include "engine/content/ContentReader.h"
 #include "engine/core/Layers.h"
 #include "engine/scene/AssetStore.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 
 GameSettings GameSettings::Read(const AssetStore& assets) {
-  const ContentNode root = ContentReader::ReadFile(assets.ContentRoot() / "game.yaml", "game.yaml");
+  const ContentNode root = assets.ReadContentFile(assets.ContentRoot() / "game.yaml", "game.yaml");
   std::vector<ContentDiagnostic> problems;
   GameSettings settings;
   if (!root.IsMap()) throw ContentError({root.Problem("expected a map with firstScene and layers")});
@@ -34,8 +34,15 @@ GameSettings GameSettings::Read(const AssetStore& assets) {
           settings.layers[static_cast<int>(*layer)] = name.Scalar();
         }
       }
+    } else if (key == "maxObjectsPerLoad") {
+      const auto count = value.AsInt();
+      if (count && *count >= 1) {
+        settings.maxObjectsPerLoad = static_cast<size_t>(*count);
+      } else {
+        problems.push_back(value.Problem("maxObjectsPerLoad: expected a whole number of at least 1"));
+      }
     } else {
-      problems.push_back(value.Problem("unknown key '" + key + "' (expected firstScene, layers)"));
+      problems.push_back(value.Problem("unknown key '" + key + "' (expected firstScene, layers, maxObjectsPerLoad)"));
     }
   }
   if (settings.firstScene.empty() && problems.empty()) problems.push_back(root.Problem("firstScene is missing"));
@@ -46,5 +53,7 @@ GameSettings GameSettings::Read(const AssetStore& assets) {
 void GameSettings::Apply(Layers& names) const {
   for (const auto& [layer, name] : layers) names.Define(layer, name);
 }
+
+void GameSettings::Apply(SceneLoader& loader) const { loader.SetMaxObjectsPerLoad(maxObjectsPerLoad); }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -24,7 +27,8 @@ struct PathBase {
 
 class Session final : public LoadContext {
  public:
-  Session(SceneGraph& graph, AssetStore& assets, Scene& scene) : graph_(graph), assets_(assets), scene_(scene) {}
+  Session(SceneGraph& graph, AssetStore& assets, Scene& scene, size_t maxObjects)
+      : graph_(graph), assets_(assets), scene_(scene), maxObjects_(maxObjects) {}
 
   GameObject* BuildObject(const ContentNode& node, Transform* parent, PathBase base, int depth);
   GameObject* BuildPrefab(const ContentNode& where, std::string_view path, Transform* parent, int depth);
@@ -32,7 +36,9 @@ class Session final : public LoadContext {
   std::vector<ContentDiagnostic>& Diagnostics() { return diagnostics_; }
 
   void Error(const ContentNode& where, std::string message) override {
-    diagnostics_.push_back(where.Problem(Prefix() + message));
+    // A prefab used many times repeats its problems once per use: each is reported once.
+    ContentDiagnostic problem = where.Problem(Prefix() + message);
+    if (reported_.insert(problem.ToString()).second) diagnostics_.push_back(std::move(problem));
   }
   void ResolveLater(std::function<void(LoadContext&)> resolve) override {
     deferred_.push_back({where_, fields_, std::move(resolve)});
@@ -78,6 +84,11 @@ class Session final : public LoadContext {
   std::vector<Deferred> deferred_;
   std::vector<ContentDiagnostic> diagnostics_;
   std::unordered_map<const GameObject*, NameIndex> childIndex_;
+  std::unordered_set<std::string> reported_;
+  std::vector<std::string> prefabChain_;  // the prefabs being built, outermost first
+  size_t maxObjects_;
+  size_t built_ = 0;
+  bool overLimit_ = false;
 };
 
 std::string Session::Prefix() const {
@@ -118,6 +129,7 @@ bool Session::CheckKeys(const ContentNode& node, std::initializer_list<std::stri
 }
 
 GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, PathBase base, int depth) {
+  if (overLimit_) return nullptr;
   where_ = Where{parent ? &parent->GetGameObject() : nullptr, base, {}};
   if (!node.IsMap()) {
     Error(node, "expected an object (a map with at least a name), found " + std::string(node.KindName()));
@@ -149,6 +161,12 @@ GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, Pat
     Error(*name, problem);
     return nullptr;
   }
+  if (++built_ > maxObjects_) {
+    overLimit_ = true;
+    Error(*name, "this load would build more than " + std::to_string(maxObjects_) +
+                     " objects; raise maxObjectsPerLoad in game.yaml if the content is meant to be this big");
+    return nullptr;
+  }
   GameObject& object = parent ? graph_.CreateObject(name->Scalar(), parent) : graph_.CreateObject(name->Scalar(), scene_);
   if (base.rootPending) base = PathBase{&object, name->Scalar(), false};
   where_ = Where{&object, base, {}};
@@ -158,9 +176,15 @@ GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, Pat
 }
 
 GameObject* Session::BuildPrefab(const ContentNode& where, std::string_view path, Transform* parent, int depth) {
+  const std::string file = std::filesystem::path(std::string(path)).lexically_normal().generic_string();
+  if (auto cycle = std::find(prefabChain_.begin(), prefabChain_.end(), file); cycle != prefabChain_.end()) {
+    std::string chain;
+    for (auto it = cycle; it != prefabChain_.end(); ++it) chain += *it + " -> ";
+    Error(where, "prefab cycle: " + chain + file + "; a prefab cannot contain itself");
+    return nullptr;
+  }
   if (depth >= kMaxPrefabDepth) {
-    Error(where, "prefabs nest more than " + std::to_string(kMaxPrefabDepth) + " deep (does '" + std::string(path) +
-                     "' contain itself?)");
+    Error(where, "prefabs nest more than " + std::to_string(kMaxPrefabDepth) + " deep at '" + std::string(path) + "'");
     return nullptr;
   }
   const ContentNode* prefab = nullptr;
@@ -170,7 +194,7 @@ GameObject* Session::BuildPrefab(const ContentNode& where, std::string_view path
     for (const ContentDiagnostic& d : e.Diagnostics()) {
       if (d.line == 0) {
         Error(where, "prefab '" + std::string(path) + "': " + d.message);
-      } else {
+      } else if (reported_.insert(d.ToString()).second) {
         diagnostics_.push_back(d);
       }
     }
@@ -178,7 +202,10 @@ GameObject* Session::BuildPrefab(const ContentNode& where, std::string_view path
   }
   const ContentNode* rootName = prefab->IsMap() ? prefab->Find("name") : nullptr;
   PathBase base{nullptr, rootName && rootName->IsScalar() ? rootName->Scalar() : std::string(), true};
-  return BuildObject(*prefab, parent, base, depth + 1);
+  prefabChain_.push_back(file);
+  GameObject* root = BuildObject(*prefab, parent, base, depth + 1);
+  prefabChain_.pop_back();
+  return root;
 }
 
 void Session::ApplyObjectKeys(GameObject& object, const ContentNode& node, const PathBase& base, int depth) {
@@ -392,7 +419,7 @@ void Session::RunDeferred() {
 }  // namespace
 
 std::vector<ContentDiagnostic> SceneLoader::Build(const ContentNode& sceneFile, Scene& scene) {
-  Session session(graph_, assets_, scene);
+  Session session(graph_, assets_, scene, maxObjects_);
   if (!sceneFile.IsMap()) {
     session.Error(sceneFile, "a scene file is a map with 'objects: [...]'");
     return std::move(session.Diagnostics());
@@ -414,8 +441,10 @@ std::vector<ContentDiagnostic> SceneLoader::Build(const ContentNode& sceneFile, 
 GameObject* SceneLoader::BuildPrefabInBatch(std::string_view prefabPath, Transform* parent,
                                             std::vector<ContentDiagnostic>& problems) {
   Scene& scene = parent ? parent->GetGameObject().GetScene() : graph_.ActiveScene();
-  Session session(graph_, assets_, scene);
-  const ContentNode where = ContentNode::MakeScalar(std::string(prefabPath), false, {});
+  Session session(graph_, assets_, scene, maxObjects_);
+  // Problems of the prefab file as a whole are reported against it.
+  const auto file = std::make_shared<const std::string>("assets/" + std::string(prefabPath));
+  const ContentNode where = ContentNode::MakeScalar(std::string(prefabPath), false, {file, 0});
   GameObject* root = session.BuildPrefab(where, prefabPath, parent, 0);
   session.RunDeferred();
   problems = std::move(session.Diagnostics());

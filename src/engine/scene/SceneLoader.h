@@ -17,7 +17,9 @@
 //
 // Object paths: from the scene's roots ("HUD/Panel/Next"); "." is the object that holds the field.
 // Inside a prefab file, paths start at the prefab's root by its name in that file ("Door/Handle").
+// A prefab that contains itself, directly or through others, is refused with the chain of files.
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -33,7 +35,14 @@ class Transform;
 
 class SceneLoader {
  public:
+  // One load (a scene with its prefabs, or one prefab copy) builds at most this many objects
+  // unless game.yaml's maxObjectsPerLoad says otherwise: a few prefabs that each use the next
+  // several times would otherwise multiply into millions.
+  static constexpr size_t kDefaultMaxObjectsPerLoad = 200000;
+
   SceneLoader(SceneGraph& graph, AssetStore& assets) : graph_(graph), assets_(assets) {}
+
+  void SetMaxObjectsPerLoad(size_t count) { maxObjects_ = count; }
 
   // Builds the objects of a scene file into `scene`, inside the graph's open batch. Returns every
   // problem found; when any is returned the caller must abort the batch.
@@ -50,6 +59,7 @@ class SceneLoader {
 
   SceneGraph& graph_;
   AssetStore& assets_;
+  size_t maxObjects_ = kDefaultMaxObjectsPerLoad;
 };
 
 }  // namespace engine

@@ -18,10 +18,13 @@ SceneManager::SceneManager(SceneGraph& graph, AssetStore& assets, SceneLoader& l
 
 void SceneManager::Rescan() const {
   files_.clear();
+  sameButCase_.clear();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(assets_.ScenesDirectory(), ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".yaml") {
-      files_[ToLower(entry.path().stem().string())] = entry.path();
+    // A name that is not UTF-8 names no scene: `check` reports the file.
+    if (entry.is_regular_file() && entry.path().extension() == ".yaml" && ContentReader::IsUtf8(entry.path().filename().string())) {
+      const auto [it, added] = files_.try_emplace(ToLower(entry.path().stem().string()), entry.path());
+      if (!added) sameButCase_.insert(it->first);
     }
   }
 }
@@ -72,8 +75,14 @@ AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode
 }
 
 Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
+  Rescan();  // a file may have come whose name differs from this one only in letter case
   const std::string canonical = CanonicalName(name);
-  if (canonical.empty()) throw ContentError({{"content", 0, UnknownSceneMessage(name)}});
+  const std::string folder = assets_.ScenesDirectory().generic_string();
+  if (canonical.empty()) throw ContentError({{folder, 0, UnknownSceneMessage(name)}});
+  if (sameButCase_.count(ToLower(name))) {
+    throw ContentError({{folder, 0, "two scene files are named '" + std::string(name) +
+                                        "' but for letter case; rename one (scene names ignore case)"}});
+  }
   const ContentNode& content = Parsed(files_.at(ToLower(name)));
 
   Scene& scene = graph_.CreateScene(canonical);
@@ -106,7 +115,7 @@ const ContentNode& SceneManager::Parsed(const std::filesystem::path& file) {
   const auto size = std::filesystem::file_size(file, ec);
   auto it = parsed_.find(file);
   if (it != parsed_.end() && it->second.stamp == stamp && it->second.size == size) return it->second.content;
-  ParsedScene entry{stamp, size, ContentReader::ReadFile(file, "scenes/" + file.filename().string())};
+  ParsedScene entry{stamp, size, assets_.ReadContentFile(file, "scenes/" + file.filename().string())};
   return parsed_.insert_or_assign(file, std::move(entry)).first->second.content;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,7 @@ class SceneManager {
   AssetStore& assets_;
   SceneLoader& loader_;
   mutable std::map<std::string, std::filesystem::path> files_;  // lower-case name -> file
+  mutable std::set<std::string> sameButCase_;                   // lower-case names of two files or more
   struct ParsedScene {
     std::filesystem::file_time_type stamp;
     uintmax_t size = 0;

@@ -83,6 +83,23 @@ TEST_F(SceneManagerTest, UnknownOrBrokenScenesChangeNothing) {
   EXPECT_TRUE(log_.Contains("Scene couldn't be loaded: no scene named 'Nowhere' in scenes/"));
 }
 
+TEST_F(SceneManagerTest, ANowLoadNamesTheRealScenesFolderAndRefusesNamesThatDifferOnlyInCase) {
+  const std::string folder = (content_.Path() / "scenes").generic_string();
+  auto problem = [&](std::string_view name) {
+    try {
+      World().Scenes().LoadSceneNow(name);
+    } catch (const engine::ContentError& e) {
+      return std::string(e.what());
+    }
+    return std::string("loaded");
+  };
+  EXPECT_EQ(problem("Nowhere"), folder + ":0: no scene named 'Nowhere' in scenes/");
+  WriteScene("main menu", "objects: [{name: Other}]");
+  EXPECT_EQ(problem("Main Menu"),
+            folder + ":0: two scene files are named 'Main Menu' but for letter case; rename one (scene names ignore case)");
+  EXPECT_EQ(Graph().FindScene("Main Menu"), nullptr);
+}
+
 TEST_F(SceneManagerTest, RoutineCanWaitForABackgroundLoad) {
   struct Loader : engine::Component {
     bool resumed = false;
