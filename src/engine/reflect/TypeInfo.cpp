@@ -2,6 +2,8 @@
 
 namespace engine {
 
+ContentNode TypeInfo::Defaults() const { return defaults_ ? defaults_() : ContentNode::MakeMap({}); }
+
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
   for (const FieldInfo& f : fields_) {
     if (f.name == name) return &f;
