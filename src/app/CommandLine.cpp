@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CheckCommand.h"
+#include "app/DescribeCommand.h"
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/SaveCommand.h"
@@ -89,6 +90,14 @@ void AddPrefs(CLI::App& app) {
   });
 }
 
+void AddDescribe(CLI::App& app) {
+  auto request = std::make_shared<DescribeRequest>();
+  CLI::App* describe = app.add_subcommand("describe", "The component reference: every type, or one type's fields and operations");
+  describe->add_option("TYPE", request->type, "Component type to describe (default: list every type by folder)");
+  describe->add_flag("--markdown", request->markdown, "Write markdown (the whole reference without TYPE, as docs/components.md)");
+  describe->callback([request] { Exit([&] { return Describe(*request, stdout, stderr); }); });
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv) {
@@ -98,6 +107,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   AddCheck(app);
   AddSave(app);
   AddPrefs(app);
+  AddDescribe(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
