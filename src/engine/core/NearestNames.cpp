@@ -36,7 +36,7 @@ std::vector<std::string> NearestNames(std::string_view name, const std::vector<s
     const bool seen = std::any_of(close.begin(), close.end(), [&](const auto& c) { return *c.second == candidate; });
     if (seen) continue;
     const size_t distance = Distance(lowered, ToLower(candidate));
-    if (distance <= limit) close.emplace_back(distance, &candidate);
+    if (distance <= limit && distance < name.size()) close.emplace_back(distance, &candidate);
   }
   std::stable_sort(close.begin(), close.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> nearest;

@@ -1,7 +1,8 @@
 #pragma once
 // NearestNames: the "did you mean" of every unknown-name message. A known name is close to a
 // mistyped one when their edit distance, ignoring letter case and counting a swap of two
-// neighbours as one edit, is at most max(2, length / 3) of the mistyped name.
+// neighbours as one edit, is at most max(2, length / 3) of the mistyped name and less than its
+// length (a name replaced letter for letter is no typo of it).
 
 #include <string>
 #include <string_view>

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "engine/core/NearestNames.h"
+
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -61,12 +63,12 @@ bool ParseCallName(const ContentNode& node, LoadContext& ctx, ParsedCall& out) {
   const std::string opName = text.substr(dot + 1);
   out.type = TypeRegistry::Instance().Find(typeName);
   if (!out.type) {
-    ctx.Error(node, "unknown component type '" + typeName + "'");
+    ctx.Error(node, "unknown component type '" + typeName + "'" + DidYouMean(typeName, TypeRegistry::Instance().Names(false)));
     return false;
   }
   out.op = out.type->FindOp(opName);
   if (!out.op) {
-    ctx.Error(node, typeName + " has no operation '" + opName + "'");
+    ctx.Error(node, typeName + " has no operation '" + opName + "'" + DidYouMean(opName, out.type->OpNames()));
     return false;
   }
   return true;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/content/ContentNode.h"
+#include "engine/core/NearestNames.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/ReflectFwd.h"
@@ -160,9 +161,13 @@ struct FieldCodec<E> {
       }
     }
     std::string names;
-    for (const auto& [value, name] : EnumNames<E>::kValues) names += (names.empty() ? "" : ", ") + std::string(name);
+    std::vector<std::string> known;
+    for (const auto& [value, name] : EnumNames<E>::kValues) {
+      names += (names.empty() ? "" : ", ") + std::string(name);
+      known.emplace_back(name);
+    }
     ctx.Error(n, "expected one of " + names + ", found " +
-                     (n.IsScalar() ? "'" + n.Scalar() + "'" : std::string(n.KindName())));
+                     (n.IsScalar() ? "'" + n.Scalar() + "'" + DidYouMean(n.Scalar(), known) : std::string(n.KindName())));
   }
   // A value without a name cannot be read back; it is written as its number for the reader of
   // the text to see.

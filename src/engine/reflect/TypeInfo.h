@@ -60,6 +60,9 @@ class TypeInfo {
   // types without fields.
   ContentNode Defaults() const;
   const FieldInfo* FindField(std::string_view name) const;
+  // For "did you mean": the names of the fields and of the operations, in table order.
+  std::vector<std::string> FieldNames() const;
+  std::vector<std::string> OpNames() const;
   // Operations may be overloaded by their argument: FindOp without a kind gives the first one
   // registered under the name.
   const OpInfo* FindOp(std::string_view name) const;

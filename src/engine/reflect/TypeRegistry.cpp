@@ -50,6 +50,14 @@ std::vector<const TypeInfo*> TypeRegistry::Types() const {
   return all;
 }
 
+std::vector<std::string> TypeRegistry::Names(bool componentsOnly) const {
+  std::vector<std::string> names;
+  for (const TypeInfo* t : Types()) {
+    if (!componentsOnly || t->IsComponent()) names.push_back(t->Name());
+  }
+  return names;
+}
+
 bool TypeRegistry::CallOperation(Object& target, const TypeInfo& type, std::string_view operation) const {
   const OpInfo* op = type.FindOp(operation, ArgKind::None);
   if (!op) return false;

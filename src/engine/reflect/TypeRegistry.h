@@ -29,6 +29,8 @@ class TypeRegistry {
   const TypeInfo* Find(std::type_index type) const;
   const TypeInfo* Of(const Component& component) const;
   std::vector<const TypeInfo*> Types() const;
+  // For "did you mean": every registered name in name order, or those of component types only.
+  std::vector<std::string> Names(bool componentsOnly) const;
 
   // Calls a registered operation without argument by name; false when there is none.
   bool CallOperation(Object& target, const TypeInfo& type, std::string_view operation) const;

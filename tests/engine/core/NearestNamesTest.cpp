@@ -25,6 +25,7 @@ TEST(NearestNames, SuggestsCloseNamesIgnoringCaseAndOnlyWhenClose) {
       {"Csh", " (did you mean 'Cash'?)"},                      // short names allow two edits
       {"Speed", ""},                                           // nothing close
       {"Timer", ""},                                           // a prefix is not close enough
+      {"W", ""},                                               // no letter in common with X, Y or Z
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(engine::DidYouMean(c.typed, kKnown), c.suggestion) << c.typed;
