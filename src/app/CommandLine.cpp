@@ -10,6 +10,7 @@
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/SaveCommand.h"
+#include "app/SchemaCommand.h"
 
 namespace app {
 namespace {
@@ -98,6 +99,11 @@ void AddDescribe(CLI::App& app) {
   describe->callback([request] { Exit([&] { return Describe(*request, stdout, stderr); }); });
 }
 
+void AddSchema(CLI::App& app) {
+  CLI::App* schema = app.add_subcommand("schema", "Print a JSON Schema for scene and prefab files");
+  schema->callback([] { Exit([] { return Schema(stdout); }); });
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv) {
@@ -108,6 +114,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   AddSave(app);
   AddPrefs(app);
   AddDescribe(app);
+  AddSchema(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

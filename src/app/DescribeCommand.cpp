@@ -18,15 +18,6 @@ using engine::FieldInfo;
 using engine::OpInfo;
 using engine::TypeInfo;
 
-// The types designers place or call: everything registered from src/, not the probes of tests.
-std::vector<const TypeInfo*> ReferenceTypes() {
-  std::vector<const TypeInfo*> types;
-  for (const TypeInfo* t : engine::TypeRegistry::Instance().Types()) {
-    if (!t->Folder().empty() && t->Folder().rfind("tests/", 0) != 0) types.push_back(t);
-  }
-  return types;
-}
-
 std::map<std::string, std::vector<const TypeInfo*>> ByFolder() {
   std::map<std::string, std::vector<const TypeInfo*>> folders;
   for (const TypeInfo* t : ReferenceTypes()) folders[t->Folder()].push_back(t);
@@ -147,6 +138,14 @@ std::vector<std::string> TypeNames() {
 }
 
 }  // namespace
+
+std::vector<const TypeInfo*> ReferenceTypes() {
+  std::vector<const TypeInfo*> types;
+  for (const TypeInfo* t : engine::TypeRegistry::Instance().Types()) {
+    if (!t->Folder().empty() && t->Folder().rfind("tests/", 0) != 0) types.push_back(t);
+  }
+  return types;
+}
 
 std::string ComponentsMarkdown() {
   std::string md =

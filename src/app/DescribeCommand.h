@@ -6,6 +6,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+namespace engine {
+class TypeInfo;
+}
 
 namespace app {
 
@@ -13,6 +18,10 @@ struct DescribeRequest {
   std::string type;  // empty: every type
   bool markdown = false;
 };
+
+// The types designers place or call, by name: everything registered from src/, not the probes
+// that tests register. The reference and the schema both list these.
+std::vector<const engine::TypeInfo*> ReferenceTypes();
 
 // 0, or 1 (with a message on `err`) for an unknown type.
 int Describe(const DescribeRequest& request, std::FILE* out, std::FILE* err);

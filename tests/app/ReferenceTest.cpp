@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "app/DescribeCommand.h"
+#include "app/SchemaCommand.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace {
@@ -99,13 +102,38 @@ TEST(ComponentReference, UnknownTypeFailsWithTheNearestNames) {
   EXPECT_EQ(Describe("Recorder").code, 1);  // a test's own probe is not part of the reference
 }
 
-TEST(ComponentReference, CommittedMarkdownIsCurrent) {
-  std::ifstream file("docs/components.md", std::ios::binary);
-  std::stringstream committed;
-  committed << file.rdbuf();
+std::string Committed(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(ComponentReference, CommittedMarkdownAndSchemaAreCurrent) {
   EXPECT_EQ(Describe("", true).out, app::ComponentsMarkdown());
-  EXPECT_TRUE(committed.str() == app::ComponentsMarkdown())
+  EXPECT_TRUE(Committed("docs/components.md") == app::ComponentsMarkdown())
       << "docs/components.md is stale: regenerate it with `build/wardrounds describe --markdown > docs/components.md`";
+  EXPECT_TRUE(Committed("docs/scene.schema.json") == app::SceneSchema())
+      << "docs/scene.schema.json is stale: regenerate it with `build/wardrounds schema > docs/scene.schema.json`";
+}
+
+TEST(SceneSchema, NamesEveryComponentFieldShapeAndCallOfTheRegistry) {
+  const auto schema = nlohmann::json::parse(app::SceneSchema());
+  const auto& defs = schema.at("$defs");
+  EXPECT_EQ(schema.at("$schema"), "https://json-schema.org/draft/2020-12/schema");
+  // A list of structs, an enum, a unit in the description, a two-number vector.
+  const auto& activities = defs.at("component.ActivityManager").at("properties").at("Activity").at("anyOf")[0];
+  EXPECT_EQ(activities.at("items").at("properties").at("LevelIndex").at("type"), "integer");
+  EXPECT_EQ(defs.at("component.Tween").at("properties").at("property").at("enum"),
+            nlohmann::json::array({"Alpha", "Scale", "AnchoredPosition"}));
+  EXPECT_EQ(defs.at("component.Blinker").at("properties").at("Interval").at("description"), "Seconds between toggles (s)");
+  EXPECT_EQ(defs.at("component.RectTransform").at("properties").at("pivot").at("maxItems"), 2);
+  EXPECT_EQ(defs.at("component.Text").at("additionalProperties"), false);
+  // Every component type can be placed; calls name each Type.Operation once, overloads included.
+  EXPECT_EQ(defs.at("component").at("properties").size(), defs.size() - 5);
+  const auto& calls = defs.at("call").at("properties").at("call").at("enum");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Activity.ActivityComplete"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "GameObject.SetActive"), 1);
 }
 
 }  // namespace

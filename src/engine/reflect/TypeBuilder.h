@@ -79,6 +79,7 @@ class TypeBuilder {
     f.name = std::move(name);
     f.typeName = FieldCodec<F>::TypeName();
     f.structInfo = detail::HeldStruct<F>::kInfo;
+    f.shape = ShapeOf<F>();
     f.read = [member](void* self, const ContentNode& n, LoadContext& ctx) {
       FieldCodec<F>::Read(n, Self(self)->*member, ctx);
     };
@@ -189,6 +190,13 @@ void FieldCodec<S>::Read(const ContentNode& n, S& out, LoadContext& ctx) {
 template <ReflectedStruct S>
 ContentNode FieldCodec<S>::Write(const S& v) {
   return WriteFields(StructInfo<S>(), &v);
+}
+
+template <ReflectedStruct S>
+FieldShape FieldCodec<S>::Shape() {
+  FieldShape shape{FieldShape::Kind::Struct};
+  shape.structInfo = detail::HeldStruct<S>::kInfo;
+  return shape;
 }
 
 }  // namespace engine

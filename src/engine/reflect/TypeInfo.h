@@ -14,6 +14,7 @@
 #include "engine/content/ContentNode.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Argument.h"
+#include "engine/reflect/FieldShape.h"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ struct FieldInfo {
   std::string unit;                              // "s", "m", "degrees", "0..1"; empty when it has none
   // The table of a reflected struct the field holds (alone or as list items); null otherwise.
   const TypeInfo* (*structInfo)() = nullptr;
+  FieldShape shape;  // the content Read accepts, for the schema
 };
 
 struct OpInfo {
