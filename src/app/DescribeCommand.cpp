@@ -53,6 +53,16 @@ std::string Range(const FieldInfo& f) {
   return f.range ? Number(f.range->first) + " .. " + Number(f.range->second) : std::string();
 }
 
+// The field's type; an enum's (or a list of enums') names follow it.
+std::string TypeOf(const FieldInfo& f) {
+  const engine::FieldShape* shape = &f.shape;
+  if (shape->kind == engine::FieldShape::Kind::List && shape->item) shape = shape->item.get();
+  if (shape->kind != engine::FieldShape::Kind::Enum) return f.typeName;
+  std::string names;
+  for (const std::string& v : shape->values) names += (names.empty() ? "" : ", ") + v;
+  return f.typeName + " (" + names + ")";
+}
+
 std::string Argument(const OpInfo& op) { return op.arg == engine::ArgKind::None ? "none" : op.argTypeName; }
 
 struct FieldRow {
@@ -83,7 +93,7 @@ std::string TypeText(const TypeInfo& type) {
   if (!rows.empty()) text += "\nFields:\n";
   for (const FieldRow& row : rows) {
     const FieldInfo& f = *row.field;
-    text += "  " + row.name + "  " + f.typeName;
+    text += "  " + row.name + "  " + TypeOf(f);
     if (!f.unit.empty()) text += ", " + f.unit;
     if (!row.defaultValue.empty()) text += ", default " + row.defaultValue;
     if (f.range) text += ", range " + Range(f);
@@ -119,7 +129,7 @@ std::string TypeMarkdown(const TypeInfo& type) {
     md += "\n| Field | Type | Unit | Default | Range | Meaning |\n|---|---|---|---|---|---|\n";
     for (const FieldRow& row : rows) {
       const FieldInfo& f = *row.field;
-      md += "| `" + row.name + "` | " + Cell(f.typeName) + " | " + Cell(f.unit) + " | " +
+      md += "| `" + row.name + "` | " + Cell(TypeOf(f)) + " | " + Cell(f.unit) + " | " +
             (row.defaultValue.empty() ? "" : "`" + Cell(row.defaultValue) + "`") + " | " + Range(f) + " | " +
             Cell(f.about) + " |\n";
     }

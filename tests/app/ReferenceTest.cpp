@@ -84,6 +84,7 @@ TEST(ComponentReference, OneTypeListsFieldsWithDefaultsFromAnInstanceThenOperati
             std::string::npos)
       << blinker.out;
   EXPECT_NE(blinker.out.find("  Times  int, default 3"), std::string::npos) << blinker.out;
+  EXPECT_NE(Describe("CapsuleCollider").out.find("  direction  enum Axis (X, Y, Z), default Y"), std::string::npos);
   EXPECT_LT(blinker.out.find("  Target "), blinker.out.find("  OnDone "));
 
   // Struct items show their own fields; overloads are listed by argument.
