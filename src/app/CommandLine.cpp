@@ -11,9 +11,11 @@
 #include <string>
 
 #include "app/CheckCommand.h"
+#include "app/DescribeCommand.h"
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/SaveCommand.h"
+#include "app/SchemaCommand.h"
 
 namespace app {
 namespace {
@@ -142,6 +144,19 @@ void AddPrefs(CLI::App& app) {
   });
 }
 
+void AddDescribe(CLI::App& app) {
+  auto request = std::make_shared<DescribeRequest>();
+  CLI::App* describe = app.add_subcommand("describe", "The component reference: every type, or one type's fields and operations");
+  describe->add_option("TYPE", request->type, "Component type to describe (default: list every type by folder)");
+  describe->add_flag("--markdown", request->markdown, "Write markdown (the whole reference without TYPE, as docs/components.md)");
+  describe->callback([request] { Exit([&] { return Describe(*request, stdout, stderr); }); });
+}
+
+void AddSchema(CLI::App& app) {
+  CLI::App* schema = app.add_subcommand("schema", "Print a JSON Schema for scene and prefab files");
+  schema->callback([] { Exit([] { return Schema(stdout); }); });
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv) {
@@ -151,6 +166,8 @@ int RunCommandLine(int argc, const char* const* argv) {
   AddCheck(app);
   AddSave(app);
   AddPrefs(app);
+  AddDescribe(app);
+  AddSchema(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -2,10 +2,15 @@
 
 #include <climits>
 #include <cstdio>
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/files/DataDirectory.h"
+#include "engine/core/NearestNames.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "game/progress/PrefKeys.h"
 
 namespace app {
 namespace {
@@ -49,6 +54,17 @@ bool List(const engine::PreferenceStore& store) {
   return complete;
 }
 
+// A key neither the game uses nor the store holds is likely a typo: it is still read or written,
+// but the nearest known keys are named on stderr.
+void WarnIfUnknown(const std::string& key, const engine::SqlitePreferenceStore& store) {
+  std::vector<std::string> known;
+  for (const game::PrefKey& k : game::PrefKeys::kAll) known.emplace_back(k.name);
+  for (const std::string& k : store.Keys()) known.push_back(k);
+  if (std::find(known.begin(), known.end(), key) != known.end()) return;
+  const std::string suggestion = engine::DidYouMean(key, known);
+  if (!suggestion.empty()) std::fprintf(stderr, "wardrounds prefs: unknown key '%s'%s\n", key.c_str(), suggestion.c_str());
+}
+
 }  // namespace
 
 int Prefs(const PrefsRequest& request) {
@@ -66,9 +82,11 @@ int Prefs(const PrefsRequest& request) {
         done = List(store);
         break;
       case PrefsRequest::Action::Get:
+        WarnIfUnknown(request.key, store);
         std::printf("%d\n", store.GetInt(request.key));
         break;
       case PrefsRequest::Action::Set:
+        WarnIfUnknown(request.key, store);
         done = store.SetInt(request.key, request.value);
         break;
       case PrefsRequest::Action::Delete:

@@ -7,7 +7,11 @@
 
 namespace engine {
 
-void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) { t.base<Collider>().field("size", &BoxCollider::size); }
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
+  t.about("A box-shaped collider along the object's local axes")
+      .base<Collider>()
+      .field("size", &BoxCollider::size).about("Full edge lengths, scaled with the object").unit("m");
+}
 REGISTER_COMPONENT(BoxCollider);
 
 Collider::Geometry BoxCollider::WorldGeometry() const {

@@ -9,10 +9,11 @@
 namespace engine {
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
-  t.base<Collider>()
-      .field("radius", &CapsuleCollider::radius)
-      .field("height", &CapsuleCollider::height)
-      .field("direction", &CapsuleCollider::direction);
+  t.about("A capsule-shaped collider: a cylinder with round ends along one local axis")
+      .base<Collider>()
+      .field("radius", &CapsuleCollider::radius).about("Radius of the cylinder and its ends").unit("m")
+      .field("height", &CapsuleCollider::height).about("Length end to end, caps included; below 2 * radius it is a sphere").unit("m")
+      .field("direction", &CapsuleCollider::direction).about("Local axis the capsule lies along");
 }
 REGISTER_COMPONENT(CapsuleCollider);
 

@@ -15,7 +15,8 @@ namespace {
 }  // namespace
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
-  t.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
+  t.field("isTrigger", &Collider::isTrigger).about("Blocks nothing; reports colliders entering and leaving instead")
+      .field("center", &Collider::center).about("Centre of the shape in the object's local space").unit("m");
 }
 
 Collider::~Collider() {

@@ -9,12 +9,13 @@
 namespace engine {
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
-  t.field("mass", &Rigidbody::mass)
-      .field("drag", &Rigidbody::drag)
-      .field("angularDrag", &Rigidbody::angularDrag)
-      .field("useGravity", &Rigidbody::useGravity)
-      .field("isKinematic", &Rigidbody::isKinematic)
-      .field("constraints", &Rigidbody::constraints);
+  t.about("Puts its object under the physics simulation")
+      .field("mass", &Rigidbody::mass).about("Mass of the body, above 0").unit("kg")
+      .field("drag", &Rigidbody::drag).about("Slowing of the velocity per second").unit("1/s")
+      .field("angularDrag", &Rigidbody::angularDrag).about("Slowing of the turning per second").unit("1/s")
+      .field("useGravity", &Rigidbody::useGravity).about("Whether gravity pulls the body")
+      .field("isKinematic", &Rigidbody::isKinematic).about("Moved by its transform only, not by physics; pushes others")
+      .field("constraints", &Rigidbody::constraints).about("Axes along or about which the body does not move");
 }
 REGISTER_COMPONENT(Rigidbody);
 

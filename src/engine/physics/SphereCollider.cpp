@@ -9,7 +9,9 @@
 namespace engine {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
-  t.base<Collider>().field("radius", &SphereCollider::radius);
+  t.about("A sphere-shaped collider")
+      .base<Collider>()
+      .field("radius", &SphereCollider::radius).about("Radius, scaled by the object's largest axis").unit("m");
 }
 REGISTER_COMPONENT(SphereCollider);
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Trace.h"
+#include "engine/core/NearestNames.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -92,12 +93,12 @@ bool ParseCallName(const ContentNode& node, LoadContext& ctx, ParsedCall& out) {
   const std::string opName = text.substr(dot + 1);
   out.type = TypeRegistry::Instance().Find(typeName);
   if (!out.type) {
-    ctx.Error(node, "unknown component type '" + typeName + "'");
+    ctx.Error(node, "unknown component type '" + typeName + "'" + DidYouMean(typeName, TypeRegistry::Instance().Names(false)));
     return false;
   }
   out.op = out.type->FindOp(opName);
   if (!out.op) {
-    ctx.Error(node, typeName + " has no operation '" + opName + "'");
+    ctx.Error(node, typeName + " has no operation '" + opName + "'" + DidYouMean(opName, out.type->OpNames()));
     return false;
   }
   return true;

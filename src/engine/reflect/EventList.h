@@ -20,6 +20,7 @@
 #include "engine/content/ContentNode.h"
 #include "engine/core/ListenerList.h"
 #include "engine/reflect/Argument.h"
+#include "engine/reflect/FieldShape.h"
 #include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
@@ -87,6 +88,7 @@ struct FieldCodec<EventList> {
   // Calls whose target (or object argument) has been destroyed are left out: Invoke skips the
   // first and content cannot name the second.
   static ContentNode Write(const EventList& v);
+  static FieldShape Shape() { return {FieldShape::Kind::EventList}; }
 };
 
 }  // namespace engine

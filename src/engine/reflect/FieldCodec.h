@@ -4,6 +4,7 @@
 //   static std::string TypeName();                                   for messages and the schema
 //   static void Read(const ContentNode& n, T& out, LoadContext& ctx);
 //   static ContentNode Write(const T& value);
+//   static FieldShape Shape();                                       optional: for the schema
 //
 // Read reports problems through the context and leaves the field unchanged on error. Write gives
 // the canonical form of the value, which Read accepts and reads back as the same value.
@@ -24,6 +25,8 @@
 #include <vector>
 
 #include "engine/content/ContentNode.h"
+#include "engine/core/NearestNames.h"
+#include "engine/reflect/FieldShape.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/ReflectFwd.h"
@@ -54,6 +57,16 @@ ContentNode WriteRotation(const Quat& rotation);
 ContentNode WritePath(Object* target);
 }  // namespace detail
 
+// The codec's Shape(), or Any when it has none.
+template <class T>
+FieldShape ShapeOf() {
+  if constexpr (requires { FieldCodec<T>::Shape(); }) {
+    return FieldCodec<T>::Shape();
+  } else {
+    return {};
+  }
+}
+
 template <>
 struct FieldCodec<bool> {
   static std::string TypeName() { return "bool"; }
@@ -65,6 +78,7 @@ struct FieldCodec<bool> {
     }
   }
   static ContentNode Write(const bool& v) { return detail::Scalar(v ? "true" : "false"); }
+  static FieldShape Shape() { return {FieldShape::Kind::Bool}; }
 };
 
 template <class I>
@@ -81,6 +95,7 @@ struct FieldCodec<I> {
     out = static_cast<I>(*v);
   }
   static ContentNode Write(const I& v) { return detail::Scalar(std::to_string(v)); }
+  static FieldShape Shape() { return {FieldShape::Kind::Int}; }
 };
 
 template <class F>
@@ -96,6 +111,7 @@ struct FieldCodec<F> {
     }
   }
   static ContentNode Write(const F& v) { return detail::Number(v); }
+  static FieldShape Shape() { return {FieldShape::Kind::Number}; }
 };
 
 // Null reads as the empty string; strings are written quoted, so "true" or "7" stay strings.
@@ -112,6 +128,7 @@ struct FieldCodec<std::string> {
     }
   }
   static ContentNode Write(const std::string& v) { return detail::Quoted(v); }
+  static FieldShape Shape() { return {FieldShape::Kind::String}; }
 };
 
 template <int N>
@@ -130,6 +147,7 @@ struct VectorCodec {
     for (int i = 0; i < N; ++i) values[i] = v[i];
     return detail::WriteFloats(values, N);
   }
+  static FieldShape Shape() { return {FieldShape::Kind::Numbers, N}; }
 };
 template <>
 struct FieldCodec<Vec2> : VectorCodec<2> {};
@@ -147,6 +165,7 @@ struct FieldCodec<Quat> {
     if (detail::ReadFloats(n, ctx, e, 3, "rotation (Euler degrees [x, y, z])")) out = Euler(e[0], e[1], e[2]);
   }
   static ContentNode Write(const Quat& q) { return detail::WriteRotation(q); }
+  static FieldShape Shape() { return {FieldShape::Kind::Numbers, 3}; }
 };
 
 template <NamedEnum E>
@@ -162,9 +181,13 @@ struct FieldCodec<E> {
       }
     }
     std::string names;
-    for (const auto& [value, name] : EnumNames<E>::kValues) names += (names.empty() ? "" : ", ") + std::string(name);
+    std::vector<std::string> known;
+    for (const auto& [value, name] : EnumNames<E>::kValues) {
+      names += (names.empty() ? "" : ", ") + std::string(name);
+      known.emplace_back(name);
+    }
     ctx.Error(n, "expected one of " + names + ", found " +
-                     (n.IsScalar() ? "'" + n.Scalar() + "'" : std::string(n.KindName())));
+                     (n.IsScalar() ? "'" + n.Scalar() + "'" + DidYouMean(n.Scalar(), known) : std::string(n.KindName())));
   }
   // A value without a name cannot be read back; it is written as its number for the reader of
   // the text to see.
@@ -173,6 +196,11 @@ struct FieldCodec<E> {
       if (value == v) return detail::Scalar(std::string(name));
     }
     return detail::Scalar(std::to_string(static_cast<int64_t>(v)));
+  }
+  static FieldShape Shape() {
+    FieldShape shape{FieldShape::Kind::Enum};
+    for (const auto& [value, name] : EnumNames<E>::kValues) shape.values.emplace_back(name);
+    return shape;
   }
 };
 
@@ -204,6 +232,7 @@ struct FieldCodec<Ref<T>> {
     });
   }
   static ContentNode Write(const Ref<T>& v) { return detail::WritePath(ReferenceObject(v.Get())); }
+  static FieldShape Shape() { return {FieldShape::Kind::Reference}; }
 
  private:
   static Object* ReferenceObject(T* target) {
@@ -246,6 +275,11 @@ struct FieldCodec<std::vector<T>> {
     for (const auto& item : v) seq.Append(FieldCodec<T>::Write(item));
     return seq;
   }
+  static FieldShape Shape() {
+    FieldShape shape{FieldShape::Kind::List};
+    shape.item = std::make_shared<const FieldShape>(ShapeOf<T>());
+    return shape;
+  }
 };
 
 // A reflected struct is a map of its fields; keys it lacks keep their values. Defined in
@@ -255,6 +289,7 @@ struct FieldCodec<S> {
   static std::string TypeName();
   static void Read(const ContentNode& n, S& out, LoadContext& ctx);
   static ContentNode Write(const S& v);
+  static FieldShape Shape();
 };
 
 }  // namespace engine

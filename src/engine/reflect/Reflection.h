@@ -24,13 +24,18 @@
 namespace engine {
 
 template <class T>
-bool TypeRegistry::Add(std::string_view name, void (*reflect)(TypeBuilder<T>&)) {
+bool TypeRegistry::Add(std::string_view name, void (*reflect)(TypeBuilder<T>&), std::string_view sourceFile) {
   const size_t colon = name.rfind(':');
   if (colon != std::string_view::npos) name = name.substr(colon + 1);
   TypeInfo& info = Insert(name, typeid(T));
+  info.folder_ = SourceFolder(sourceFile);
   if constexpr (std::is_base_of_v<Component, T>) {
     static_assert(std::is_default_constructible_v<T>, "components are created from scene data: give T a default constructor");
     info.create_ = []() -> std::unique_ptr<Component> { return CreateComponent<T>(); };
+    info.defaults_ = [&info] {
+      const std::unique_ptr<T> instance = CreateComponent<T>();
+      return WriteFields(info, static_cast<const Object*>(instance.get()));
+    };
     SetComponentTypeName(typeid(T), info.Name());
   }
   info.targetOn_ = &ReferenceObjectOn<T>;
@@ -41,6 +46,8 @@ bool TypeRegistry::Add(std::string_view name, void (*reflect)(TypeBuilder<T>&)) 
 
 }  // namespace engine
 
-// Registers a component type with the reflection registry. Place it in the type's .cpp.
-#define REGISTER_COMPONENT(Type) \
-  [[maybe_unused]] static const bool WR_CONCAT(kRegistered_, __LINE__) = ::engine::TypeRegistry::Instance().Add<Type>(#Type)
+// Registers a component type with the reflection registry. Place it in the type's .cpp: its
+// folder is where the reference lists the type.
+#define REGISTER_COMPONENT(Type)                                        \
+  [[maybe_unused]] static const bool WR_CONCAT(kRegistered_, __LINE__) = \
+      ::engine::TypeRegistry::Instance().Add<Type>(#Type, &Type::Reflect, __FILE__)

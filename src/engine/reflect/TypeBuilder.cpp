@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/NearestNames.h"
+
 namespace engine {
 
 void ReadFields(const TypeInfo& info, void* self, const ContentNode& map, LoadContext& ctx,
@@ -10,7 +12,7 @@ void ReadFields(const TypeInfo& info, void* self, const ContentNode& map, LoadCo
     if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
     const FieldInfo* field = info.FindField(key);
     if (!field) {
-      ctx.Error(value, "unknown field '" + key + "'");
+      ctx.Error(value, "unknown field '" + key + "'" + DidYouMean(key, info.FieldNames()));
       continue;
     }
     FieldScope scope(ctx, key);

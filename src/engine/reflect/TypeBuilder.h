@@ -3,9 +3,14 @@
 // Reflect:
 //
 //   void CameraFocus::Reflect(TypeBuilder<CameraFocus>& t) {
-//     t.field("FocusTimer", &CameraFocus::FocusTimer).range(0, 5)
-//      .op("Focus", &CameraFocus::Focus);
+//     t.about("Turns the camera toward a point for a while")
+//      .field("FocusTimer", &CameraFocus::FocusTimer).about("How long the camera stays").unit("s").range(0, 5)
+//      .op("Focus", &CameraFocus::Focus).about("Starts the turn");
 //   }
+//
+// about() describes what was added last: the type itself before its first field or operation.
+// unit() and range() belong to the field added last. Defaults are not written here: they are
+// read from a default-constructed instance (TypeInfo::Defaults).
 //
 // Plain structs used as fields (ranges, records, assets) have a Reflect of their own; their
 // table is built on first use (StructInfo) and they need no registration.
@@ -16,12 +21,34 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "engine/reflect/ArgTraits.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
+
+template <ReflectedStruct S>
+const TypeInfo& StructInfo();
+
+namespace detail {
+// The reflected struct a field of type F holds, alone or as the items of a list.
+template <class F>
+struct HeldStruct {
+  static constexpr const TypeInfo* (*kInfo)() = nullptr;
+};
+template <ReflectedStruct S>
+struct HeldStruct<S> {
+  static const TypeInfo* Info() { return &StructInfo<S>(); }
+  static constexpr const TypeInfo* (*kInfo)() = &Info;
+};
+template <class F>
+struct HeldStruct<std::vector<F>> : HeldStruct<F> {};
+
+// What a builder added last, for about(), unit() and range().
+enum class Added { Type, Field, Op };
+}  // namespace detail
 
 // Reads a map of fields into `self` with the table `info`, reporting keys the table lacks, except
 // the `reserved` ones, which the caller reads itself.
@@ -35,7 +62,14 @@ class TypeBuilder {
   using Erased = std::conditional_t<std::is_base_of_v<Object, T>, Object, T>;
 
  public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {
+    if constexpr (ReflectedStruct<T>) {
+      info_.defaults_ = [&info] {
+        const T instance{};
+        return WriteFields(info, &instance);
+      };
+    }
+  }
 
   // A designer-set field. C is T or one of its bases.
   template <class C, class F>
@@ -44,17 +78,36 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = FieldCodec<F>::TypeName();
+    f.structInfo = detail::HeldStruct<F>::kInfo;
+    f.shape = ShapeOf<F>();
     f.read = [member](void* self, const ContentNode& n, LoadContext& ctx) {
       FieldCodec<F>::Read(n, Self(self)->*member, ctx);
     };
     f.write = [member](const void* self) { return FieldCodec<F>::Write(Self(const_cast<void*>(self))->*member); };
     info_.fields_.push_back(std::move(f));
+    last_ = Last::Field;
     return *this;
   }
 
-  // Slider limits for the field registered last.
+  // One line for designers about the type, or the field or operation added last.
+  TypeBuilder& about(std::string text) {
+    switch (last_) {
+      case Last::Type: info_.about_ = std::move(text); break;
+      case Last::Field: info_.fields_.back().about = std::move(text); break;
+      case Last::Op: info_.ops_.back().about = std::move(text); break;
+    }
+    return *this;
+  }
+
+  // The unit of the field added last: "s", "m", "degrees", "0..1".
+  TypeBuilder& unit(std::string text) {
+    if (last_ == Last::Field) info_.fields_.back().unit = std::move(text);
+    return *this;
+  }
+
+  // Slider limits for the field added last.
   TypeBuilder& range(float min, float max) {
-    if (!info_.fields_.empty()) info_.fields_.back().range = std::make_pair(min, max);
+    if (last_ == Last::Field) info_.fields_.back().range = std::make_pair(min, max);
     return *this;
   }
 
@@ -65,6 +118,7 @@ class TypeBuilder {
     o.name = std::move(name);
     o.call = [method](void* self, const Argument&) { (Self(self)->*method)(); };
     info_.ops_.push_back(std::move(o));
+    last_ = Last::Op;
     return *this;
   }
 
@@ -79,22 +133,32 @@ class TypeBuilder {
     if constexpr (Traits::kKind == ArgKind::Object) o.resolveArg = &Traits::Resolve;
     o.call = [method](void* self, const Argument& a) { (Self(self)->*method)(Traits::Get(a)); };
     info_.ops_.push_back(std::move(o));
+    last_ = Last::Op;
     return *this;
   }
 
-  // Adds the fields and operations of base class B (which has its own Reflect).
+  // Adds the fields and operations of base class B (which has its own Reflect); the purpose of
+  // B does not replace T's.
   template <class B>
     requires std::is_base_of_v<B, T>
   TypeBuilder& base() {
     static_assert(std::is_base_of_v<Object, B>, "base<B>() is for component hierarchies");
+    std::string purpose = info_.about_;
     TypeBuilder<B> b(info_);
     B::Reflect(b);
+    info_.about_ = std::move(purpose);
+    last_ = b.last_;
     return *this;
   }
 
  private:
+  template <class>
+  friend class TypeBuilder;
+  using Last = detail::Added;
+
   static T* Self(void* self) { return static_cast<T*>(static_cast<Erased*>(self)); }
   TypeInfo& info_;
+  Last last_ = Last::Type;
 };
 
 // The struct's table, built once on first use.
@@ -126,6 +190,13 @@ void FieldCodec<S>::Read(const ContentNode& n, S& out, LoadContext& ctx) {
 template <ReflectedStruct S>
 ContentNode FieldCodec<S>::Write(const S& v) {
   return WriteFields(StructInfo<S>(), &v);
+}
+
+template <ReflectedStruct S>
+FieldShape FieldCodec<S>::Shape() {
+  FieldShape shape{FieldShape::Kind::Struct};
+  shape.structInfo = detail::HeldStruct<S>::kInfo;
+  return shape;
 }
 
 }  // namespace engine

@@ -14,11 +14,13 @@
 #include "engine/content/ContentNode.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Argument.h"
+#include "engine/reflect/FieldShape.h"
 
 namespace engine {
 
 class GameObject;
 class LoadContext;
+class TypeInfo;
 
 struct FieldInfo {
   std::string name;
@@ -28,6 +30,11 @@ struct FieldInfo {
   std::function<void(void* self, const ContentNode& value, LoadContext& ctx)> read;
   std::function<ContentNode(const void* self)> write;
   std::optional<std::pair<float, float>> range;  // designer-facing slider limits, if any
+  std::string about;                             // one line for designers: what the field means
+  std::string unit;                              // "s", "m", "degrees", "0..1"; empty when it has none
+  // The table of a reflected struct the field holds (alone or as list items); null otherwise.
+  const TypeInfo* (*structInfo)() = nullptr;
+  FieldShape shape;  // the content Read accepts, for the schema
 };
 
 struct OpInfo {
@@ -36,6 +43,7 @@ struct OpInfo {
   std::string argTypeName;
   Object* (*resolveArg)(GameObject&) = nullptr;  // object arguments: the parameter's type on an object
   std::function<void(void* self, const Argument& arg)> call;
+  std::string about;  // one line for designers: what the call does and what its argument means
 };
 
 class TypeInfo {
@@ -46,7 +54,17 @@ class TypeInfo {
   std::type_index Type() const { return type_; }
   const std::vector<FieldInfo>& Fields() const { return fields_; }
   const std::vector<OpInfo>& Ops() const { return ops_; }
+  // One line for designers: what the type is for.
+  const std::string& About() const { return about_; }
+  // Where the type is defined, from the source root: "engine/ui", "game/activities".
+  const std::string& Folder() const { return folder_; }
+  // The fields of a default-constructed instance, as WriteFields gives them; an empty map for
+  // types without fields.
+  ContentNode Defaults() const;
   const FieldInfo* FindField(std::string_view name) const;
+  // For "did you mean": the names of the fields and of the operations, in table order.
+  std::vector<std::string> FieldNames() const;
+  std::vector<std::string> OpNames() const;
   // Operations may be overloaded by their argument: FindOp without a kind gives the first one
   // registered under the name.
   const OpInfo* FindOp(std::string_view name) const;
@@ -66,6 +84,9 @@ class TypeInfo {
   std::type_index type_;
   std::vector<FieldInfo> fields_;
   std::vector<OpInfo> ops_;
+  std::string about_;
+  std::string folder_;
+  std::function<ContentNode()> defaults_;
   std::function<std::unique_ptr<Component>()> create_;
   Object* (*targetOn_)(GameObject&) = nullptr;
 };

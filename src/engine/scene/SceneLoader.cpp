@@ -8,6 +8,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/NearestNames.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -295,7 +296,7 @@ void Session::AddComponent(GameObject& object, const ContentNode& item) {
   const auto& [typeName, fields] = item.Entries().front();
   const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
   if (!type || !type->IsComponent()) {
-    Error(item, "unknown component type '" + typeName + "'");
+    Error(item, "unknown component type '" + typeName + "'" + DidYouMean(typeName, TypeRegistry::Instance().Names(true)));
     return;
   }
   Component& component = object.AddComponent(type->Create(), type->Name());
@@ -363,7 +364,11 @@ GameObject* Session::FindChild(const ContentNode& where, GameObject* parent, std
   const NameIndex& index = ChildrenOf(parent);
   const size_t count = index.count(name);
   if (count == 0) {
-    Error(where, "no object at path '" + std::string(path) + "' (nothing named '" + std::string(name) + "')");
+    std::vector<std::string> names;
+    for (const auto& entry : index) names.emplace_back(entry.first);
+    std::sort(names.begin(), names.end());
+    Error(where, "no object at path '" + std::string(path) + "' (nothing named '" + std::string(name) + "')" +
+                     DidYouMean(name, names));
     return nullptr;
   }
   if (count > 1) {

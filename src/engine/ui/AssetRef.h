@@ -57,6 +57,7 @@ struct FieldCodec<AssetRef<T>> {
     if (v.Path().empty()) return ContentNode();
     return ContentNode::MakeScalar(v.Path(), true, {});
   }
+  static FieldShape Shape() { return {FieldShape::Kind::Reference}; }
 };
 
 }  // namespace engine

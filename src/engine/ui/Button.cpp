@@ -5,7 +5,10 @@
 namespace engine {
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-  t.base<Selectable>().field("onClick", &Button::onClick_).op("Click", &Button::PressFromEvent);
+  t.about("A pressable button that runs its click list")
+      .base<Selectable>()
+      .field("onClick", &Button::onClick_).about("Runs when the button is pressed")
+      .op("Click", &Button::PressFromEvent).about("Presses the button as the player would");
 }
 REGISTER_COMPONENT(Button);
 

@@ -27,11 +27,12 @@ void ForEachGroup(const GameObject& object, F&& visit) {
 }  // namespace
 
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
-  t.field("alpha", &CanvasGroup::alpha_)
+  t.about("Fades and gates a whole subtree of user interface at once")
+      .field("alpha", &CanvasGroup::alpha_).about("Opacity of the subtree, multiplied down: 0 transparent, 1 opaque").unit("0..1")
       .range(0.0f, 1.0f)
-      .field("interactable", &CanvasGroup::interactable_)
-      .field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
-      .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
+      .field("interactable", &CanvasGroup::interactable_).about("Whether elements of the subtree take input")
+      .field("blocksRaycasts", &CanvasGroup::blocksRaycasts_).about("Whether elements of the subtree receive pointer input (blocks touches)")
+      .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_).about("Ignore the groups above this one");
 }
 REGISTER_COMPONENT(CanvasGroup);
 

@@ -65,7 +65,9 @@ void DeliverOn(GameObject& object, void (H::*handler)(const PointerEventData&), 
 
 }  // namespace
 
-void EventSystem::Reflect(TypeBuilder<EventSystem>&) {}
+void EventSystem::Reflect(TypeBuilder<EventSystem>& t) {
+  t.about("Routes pointer input to the user interface of its scene; the latest enabled one is used");
+}
 REGISTER_COMPONENT(EventSystem);
 
 EventSystem* EventSystem::Current(const SceneGraph& graph) {

@@ -7,11 +7,12 @@
 namespace engine {
 
 void Image::Reflect(TypeBuilder<Image>& t) {
-  t.field("sprite", &Image::sprite_)
-      .field("color", &Image::color_)
-      .field("fillAmount", &Image::fillAmount_)
+  t.about("A sprite drawn in the element's rectangle, tinted and optionally partly filled")
+      .field("sprite", &Image::sprite_).about("The image; empty draws a plain coloured rectangle")
+      .field("color", &Image::color_).about("Tint as [r, g, b, a]").unit("0..1")
+      .field("fillAmount", &Image::fillAmount_).about("How much of the image is shown: 0 nothing, 1 all").unit("0..1")
       .range(0.0f, 1.0f)
-      .op("SetNativeSize", &Image::SetNativeSize);
+      .op("SetNativeSize", &Image::SetNativeSize).about("Sizes the rectangle to the sprite's pixel size");
 }
 REGISTER_COMPONENT(Image);
 

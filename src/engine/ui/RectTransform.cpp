@@ -6,11 +6,12 @@
 namespace engine {
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
-  t.field("anchoredPosition", &RectTransform::anchoredPosition_)
-      .field("sizeDelta", &RectTransform::sizeDelta_)
-      .field("anchorMin", &RectTransform::anchorMin_)
-      .field("anchorMax", &RectTransform::anchorMax_)
-      .field("pivot", &RectTransform::pivot_);
+  t.about("Where a user-interface element sits in its parent's rectangle, and its size, in UI units")
+      .field("anchoredPosition", &RectTransform::anchoredPosition_).about("The pivot's offset from the anchor reference point").unit("UI units")
+      .field("sizeDelta", &RectTransform::sizeDelta_).about("Size beyond what the anchors' spread gives; the size when both anchors are equal").unit("UI units")
+      .field("anchorMin", &RectTransform::anchorMin_).about("Lower-left anchor as fractions of the parent's size").unit("0..1")
+      .field("anchorMax", &RectTransform::anchorMax_).about("Upper-right anchor as fractions of the parent's size").unit("0..1")
+      .field("pivot", &RectTransform::pivot_).about("Point of the element that is placed, as fractions of its own size (0.5 is the centre)").unit("0..1");
 }
 REGISTER_COMPONENT(RectTransform);
 

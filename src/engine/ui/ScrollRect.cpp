@@ -25,14 +25,15 @@ float RubberDelta(float overStretching, float viewSize) {
 }  // namespace
 
 void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
-  t.field("content", &ScrollRect::content_)
-      .field("viewport", &ScrollRect::viewport_)
-      .field("horizontal", &ScrollRect::horizontal_)
-      .field("vertical", &ScrollRect::vertical_)
-      .field("movementType", &ScrollRect::movementType_)
-      .field("elasticity", &ScrollRect::elasticity_)
-      .field("inertia", &ScrollRect::inertia_)
-      .field("decelerationRate", &ScrollRect::decelerationRate_)
+  t.about("A viewport through which the player drags a larger content rectangle")
+      .field("content", &ScrollRect::content_).about("The rectangle that moves")
+      .field("viewport", &ScrollRect::viewport_).about("The visible area; this object's own rectangle when empty")
+      .field("horizontal", &ScrollRect::horizontal_).about("Whether the content scrolls sideways")
+      .field("vertical", &ScrollRect::vertical_).about("Whether the content scrolls up and down")
+      .field("movementType", &ScrollRect::movementType_).about("At the edges: spring back (Elastic), stop (Clamped) or go on (Unrestricted)")
+      .field("elasticity", &ScrollRect::elasticity_).about("Time the spring takes to bring the content back").unit("s").range(0.0f, 1.0f)
+      .field("inertia", &ScrollRect::inertia_).about("Whether the content keeps moving after release")
+      .field("decelerationRate", &ScrollRect::decelerationRate_).about("Fraction of the velocity kept after one second of coasting").unit("0..1")
       .range(0.0f, 1.0f);
 }
 REGISTER_COMPONENT(ScrollRect);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Selectable::Reflect(TypeBuilder<Selectable>& t) { t.field("interactable", &Selectable::interactable_); }
+void Selectable::Reflect(TypeBuilder<Selectable>& t) {
+  t.field("interactable", &Selectable::interactable_).about("Whether the player can use it");
+}
 
 bool Selectable::IsInteractable() const {
   return interactable_ && IsActiveAndEnabled() && CanvasGroup::InteractableOf(GetGameObject());

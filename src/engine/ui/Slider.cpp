@@ -9,13 +9,14 @@
 namespace engine {
 
 void Slider::Reflect(TypeBuilder<Slider>& t) {
-  t.base<Selectable>()
-      .field("minValue", &Slider::minValue_)
-      .field("maxValue", &Slider::maxValue_)
-      .field("wholeNumbers", &Slider::wholeNumbers_)
-      .field("value", &Slider::value_)
-      .field("onValueChanged", &Slider::onValueChanged_)
-      .op("SetValue", &Slider::SetValue);
+  t.about("A value between two ends that the player drags")
+      .base<Selectable>()
+      .field("minValue", &Slider::minValue_).about("One end of the range")
+      .field("maxValue", &Slider::maxValue_).about("The other end of the range")
+      .field("wholeNumbers", &Slider::wholeNumbers_).about("Round every value to the nearest integer")
+      .field("value", &Slider::value_).about("The current value, clamped to the range")
+      .field("onValueChanged", &Slider::onValueChanged_).about("Runs when the value changes")
+      .op("SetValue", &Slider::SetValue).about("Sets the value (clamped and rounded) and runs onValueChanged if it changed");
 }
 REGISTER_COMPONENT(Slider);
 

@@ -6,7 +6,10 @@
 namespace engine {
 
 void Sprite::Reflect(TypeBuilder<Sprite>& t) {
-  t.field("name", &Sprite::name).field("width", &Sprite::width).field("height", &Sprite::height);
+  t.about("An image asset by name and pixel size")
+      .field("name", &Sprite::name).about("Name of the image")
+      .field("width", &Sprite::width).about("Width in pixels, at least 1").unit("px")
+      .field("height", &Sprite::height).about("Height in pixels, at least 1").unit("px");
 }
 REGISTER_ASSET(Sprite);
 

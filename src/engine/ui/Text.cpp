@@ -7,7 +7,11 @@
 namespace engine {
 
 void Text::Reflect(TypeBuilder<Text>& t) {
-  t.field("text", &Text::text_).field("color", &Text::color_).field("fontSize", &Text::fontSize_).op("SetText", &Text::SetText);
+  t.about("A text label, shown as written")
+      .field("text", &Text::text_).about("The string shown")
+      .field("color", &Text::color_).about("Colour as [r, g, b, a]").unit("0..1")
+      .field("fontSize", &Text::fontSize_).about("Size of the letters").unit("UI units").range(1.0f, 300.0f)
+      .op("SetText", &Text::SetText).about("Replaces the string shown");
 }
 REGISTER_COMPONENT(Text);
 

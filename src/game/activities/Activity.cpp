@@ -11,17 +11,18 @@
 namespace game {
 
 void Activity::Reflect(engine::TypeBuilder<Activity>& t) {
-  t.field("PlayerInitPosition", &Activity::PlayerInitPosition)
-      .field("Cash", &Activity::Cash)
-      .field("OnInitDelayTimer", &Activity::OnInitDelayTimer)
-      .field("OnCompleteDelayTimer", &Activity::OnCompleteDelayTimer)
-      .field("OnInit", &Activity::OnInit)
-      .field("OnComplete", &Activity::OnComplete)
-      .field("OnFailed", &Activity::OnFailed)
-      .op("Init", &Activity::Init)
-      .op("OnActivityInit", &Activity::OnActivityInit)
-      .op("ActivityComplete", static_cast<void (Activity::*)()>(&Activity::ActivityComplete))
-      .op("ActivityComplete", static_cast<void (Activity::*)(float)>(&Activity::ActivityComplete));
+  t.about("One level's mission: places the player, fires its start events and completes the level")
+      .field("PlayerInitPosition", &Activity::PlayerInitPosition).about("Where the player is placed when the activity is enabled; may be empty")
+      .field("Cash", &Activity::Cash).about("Coin reward of the mission; not read by any operation")
+      .field("OnInitDelayTimer", &Activity::OnInitDelayTimer).about("Delay between enabling and OnInit").unit("s").range(0.0f, 60.0f)
+      .field("OnCompleteDelayTimer", &Activity::OnCompleteDelayTimer).about("Designer value for the completion delay; ActivityComplete takes its own").unit("s").range(0.0f, 60.0f)
+      .field("OnInit", &Activity::OnInit).about("Runs once the start delay has passed")
+      .field("OnComplete", &Activity::OnComplete).about("Runs on completion")
+      .field("OnFailed", &Activity::OnFailed).about("Failure events of the mission; not fired by the activity")
+      .op("Init", &Activity::Init).about("Places the player and reports the start (runs on enabling)")
+      .op("OnActivityInit", &Activity::OnActivityInit).about("Starts the start delay again; OnInit fires once more")
+      .op("ActivityComplete", static_cast<void (Activity::*)()>(&Activity::ActivityComplete)).about("Completes the level now")
+      .op("ActivityComplete", static_cast<void (Activity::*)(float)>(&Activity::ActivityComplete)).about("Completes the level after the given seconds of game time");
 }
 REGISTER_COMPONENT(Activity);
 

@@ -14,17 +14,20 @@
 namespace game {
 
 void ActivityData::Reflect(engine::TypeBuilder<ActivityData>& t) {
-  t.field("LevelIndex", &ActivityData::LevelIndex).field("m_Activity", &ActivityData::m_Activity);
+  t.about("One level's entry in the activity manager's list")
+      .field("LevelIndex", &ActivityData::LevelIndex).about("Level index the entry stands for")
+      .field("m_Activity", &ActivityData::m_Activity).about("The activity of that level");
 }
 
 void ActivityManager::Reflect(engine::TypeBuilder<ActivityManager>& t) {
-  t.field("InitFromGameManager", &ActivityManager::InitFromGameManager)
-      .field("Activity", &ActivityManager::Activity)
-      .field("env", &ActivityManager::env)
-      .op("Init", &ActivityManager::Init)
-      .op("NextActivity", &ActivityManager::NextActivity)
-      .op("NexActivityUnlock", &ActivityManager::NexActivityUnlock)
-      .op("CurrentActivityComplete", &ActivityManager::CurrentActivityComplete);
+  t.about("Enables the activity of the current level and disables the others")
+      .field("InitFromGameManager", &ActivityManager::InitFromGameManager).about("Initialise from the GameManager's first frame instead of its own")
+      .field("Activity", &ActivityManager::Activity).about("Every level's entry, in designer order")
+      .field("env", &ActivityManager::env).about("The environment root, activated when the manager is created")
+      .op("Init", &ActivityManager::Init).about("Logs the current level and selects its activity")
+      .op("NextActivity", &ActivityManager::NextActivity).about("Enables the activity of the current level and disables the others")
+      .op("NexActivityUnlock", &ActivityManager::NexActivityUnlock).about("Unlocks the next level when the highest unlocked one was played")
+      .op("CurrentActivityComplete", &ActivityManager::CurrentActivityComplete).about("Completes the current activity at once (skip)");
 }
 REGISTER_COMPONENT(ActivityManager);
 

@@ -9,13 +9,14 @@
 namespace game {
 
 void ButtonEventsAssign::Reflect(engine::TypeBuilder<ButtonEventsAssign>& t) {
-  t.field("Button", &ButtonEventsAssign::Button)
-      .field("OnButtonClick", &ButtonEventsAssign::OnButtonClick)
-      .field("ConditionalEvents", &ButtonEventsAssign::ConditionalEvents)
-      .op("AssignEvents", &ButtonEventsAssign::AssignEvents)
-      .op("Events", &ButtonEventsAssign::Events)
-      .op("AddConditionalEvent", &ButtonEventsAssign::AddConditionalEvent)
-      .op("RemoveConditionalEvent", &ButtonEventsAssign::RemoveConditionalEvent);
+  t.about("Arms a button (the HUD's action button by default) to run its events once when pressed")
+      .field("Button", &ButtonEventsAssign::Button).about("The button to arm; when empty, the HUD's action button")
+      .field("OnButtonClick", &ButtonEventsAssign::OnButtonClick).about("Runs when the armed button is pressed")
+      .field("ConditionalEvents", &ButtonEventsAssign::ConditionalEvents).about("Conditional events attached at run time; fired after OnButtonClick")
+      .op("AssignEvents", &ButtonEventsAssign::AssignEvents).about("Shows the button and makes its press run this component's events")
+      .op("Events", &ButtonEventsAssign::Events).about("The press: runs the events, then hides and unbinds the button")
+      .op("AddConditionalEvent", &ButtonEventsAssign::AddConditionalEvent).about("Attaches the given conditional events, replacing any earlier ones")
+      .op("RemoveConditionalEvent", &ButtonEventsAssign::RemoveConditionalEvent).about("Detaches the conditional events");
 }
 REGISTER_COMPONENT(ButtonEventsAssign);
 

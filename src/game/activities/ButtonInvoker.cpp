@@ -6,7 +6,9 @@
 namespace game {
 
 void ButtonInvoker::Reflect(engine::TypeBuilder<ButtonInvoker>& t) {
-  t.field("Button", &ButtonInvoker::Button).op("OnClickInvokeButtton", &ButtonInvoker::OnClickInvokeButtton);
+  t.about("Presses a button from an event list")
+      .field("Button", &ButtonInvoker::Button).about("The button to press")
+      .op("OnClickInvokeButtton", &ButtonInvoker::OnClickInvokeButtton).about("Runs the button's click list as if it had been pressed");
 }
 REGISTER_COMPONENT(ButtonInvoker);
 

@@ -5,7 +5,9 @@
 namespace game {
 
 void ConditionalTriggerEvents::Reflect(engine::TypeBuilder<ConditionalTriggerEvents>& t) {
-  t.field("OnTriggerEvent", &ConditionalTriggerEvents::OnTriggerEvent).op("OnEvent", &ConditionalTriggerEvents::OnEvent);
+  t.about("An event list that runs only while a host has it attached")
+      .field("OnTriggerEvent", &ConditionalTriggerEvents::OnTriggerEvent).about("Runs on OnEvent")
+      .op("OnEvent", &ConditionalTriggerEvents::OnEvent).about("Runs OnTriggerEvent");
 }
 REGISTER_COMPONENT(ConditionalTriggerEvents);
 

@@ -10,11 +10,12 @@
 namespace game {
 
 void DelayTriggerEvent::Reflect(engine::TypeBuilder<DelayTriggerEvent>& t) {
-  t.field("Events", &DelayTriggerEvent::Events)
-      .field("FocusPoint", &DelayTriggerEvent::FocusPoint)
-      .field("foucsAuto", &DelayTriggerEvent::foucsAuto)
-      .field("TimerText", &DelayTriggerEvent::TimerText)
-      .op("TriggerEvent", &DelayTriggerEvent::TriggerEvent);
+  t.about("Counts down, on a label if one is set, then runs its events")
+      .field("Events", &DelayTriggerEvent::Events).about("Runs when the countdown ends")
+      .field("FocusPoint", &DelayTriggerEvent::FocusPoint).about("Not used by any operation")
+      .field("foucsAuto", &DelayTriggerEvent::foucsAuto).about("Not used by any operation")
+      .field("TimerText", &DelayTriggerEvent::TimerText).about("Label that shows the remaining seconds; may be empty")
+      .op("TriggerEvent", &DelayTriggerEvent::TriggerEvent).about("Starts a countdown of the given seconds of game time");
 }
 REGISTER_COMPONENT(DelayTriggerEvent);
 

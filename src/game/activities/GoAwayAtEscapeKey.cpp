@@ -10,6 +10,7 @@ namespace game {
 void GoAwayAtEscapeKey::Update() {
   if (World().GetInput().GetBackKeyUp()) GetGameObject().SetActive(false);
 }
+void GoAwayAtEscapeKey::Reflect(engine::TypeBuilder<GoAwayAtEscapeKey>& t) { t.about("Deactivates its own object when the back key (Escape) is released"); }
 REGISTER_COMPONENT(GoAwayAtEscapeKey);
 
 }  // namespace game

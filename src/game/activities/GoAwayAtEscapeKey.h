@@ -9,7 +9,7 @@ namespace game {
 
 class GoAwayAtEscapeKey : public engine::Component {
  public:
-  static void Reflect(engine::TypeBuilder<GoAwayAtEscapeKey>&) {}
+  static void Reflect(engine::TypeBuilder<GoAwayAtEscapeKey>& t);
 
  protected:
   void Update() override;

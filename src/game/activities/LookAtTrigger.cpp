@@ -10,10 +10,11 @@
 namespace game {
 
 void LookAtTrigger::Reflect(engine::TypeBuilder<LookAtTrigger>& t) {
-  t.field("TriggerTags", &LookAtTrigger::TriggerTags)
-      .field("Looker", &LookAtTrigger::Looker)
-      .field("OnTriggerEnterEvent", &LookAtTrigger::OnTriggerEnterEvent)
-      .field("OnTriggerExitEvent", &LookAtTrigger::OnTriggerExitEvent);
+  t.about("Turns objects toward colliders that enter its trigger")
+      .field("TriggerTags", &LookAtTrigger::TriggerTags).about("Tags of the colliders that count")
+      .field("Looker", &LookAtTrigger::Looker).about("Objects turned toward the entering collider")
+      .field("OnTriggerEnterEvent", &LookAtTrigger::OnTriggerEnterEvent).about("Runs after the lookers are turned")
+      .field("OnTriggerExitEvent", &LookAtTrigger::OnTriggerExitEvent).about("Runs when a counted collider leaves");
 }
 REGISTER_COMPONENT(LookAtTrigger);
 

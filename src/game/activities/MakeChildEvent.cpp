@@ -7,9 +7,10 @@
 namespace game {
 
 void MakeChildEvent::Reflect(engine::TypeBuilder<MakeChildEvent>& t) {
-  t.field("TriggerTags", &MakeChildEvent::TriggerTags)
-      .field("OnTriggerEnterEvent", &MakeChildEvent::OnTriggerEnterEvent)
-      .field("OnTriggerExitEvent", &MakeChildEvent::OnTriggerExitEvent);
+  t.about("Carries colliders that enter its trigger along as children until they leave")
+      .field("TriggerTags", &MakeChildEvent::TriggerTags).about("Tags of the colliders that count")
+      .field("OnTriggerEnterEvent", &MakeChildEvent::OnTriggerEnterEvent).about("Runs after an entering collider was made a child")
+      .field("OnTriggerExitEvent", &MakeChildEvent::OnTriggerExitEvent).about("Runs after a leaving collider was detached");
 }
 REGISTER_COMPONENT(MakeChildEvent);
 

@@ -8,15 +8,16 @@
 namespace game {
 
 void TriggerEvents::Reflect(engine::TypeBuilder<TriggerEvents>& t) {
-  t.field("TriggerTags", &TriggerEvents::TriggerTags)
-      .field("OnTriggerEnterEvent", &TriggerEvents::OnTriggerEnterEvent)
-      .field("OnTriggerExitEvent", &TriggerEvents::OnTriggerExitEvent)
-      .field("OnEnterConditionalEvents", &TriggerEvents::OnEnterConditionalEvents)
-      .field("OnExitConditionalEvents", &TriggerEvents::OnExitConditionalEvents)
-      .op("AddOnEnterConditionalEvent", &TriggerEvents::AddOnEnterConditionalEvent)
-      .op("AddOnExitConditionalEvent", &TriggerEvents::AddOnExitConditionalEvent)
-      .op("RemoveOnEnterConditionalEvent", &TriggerEvents::RemoveOnEnterConditionalEvent)
-      .op("RemoveOnExitConditionalEvent", &TriggerEvents::RemoveOnExitConditionalEvent);
+  t.about("Runs event lists when tagged colliders enter and leave its trigger")
+      .field("TriggerTags", &TriggerEvents::TriggerTags).about("Tags of the colliders that count")
+      .field("OnTriggerEnterEvent", &TriggerEvents::OnTriggerEnterEvent).about("Runs when a counted collider enters")
+      .field("OnTriggerExitEvent", &TriggerEvents::OnTriggerExitEvent).about("Runs when a counted collider leaves")
+      .field("OnEnterConditionalEvents", &TriggerEvents::OnEnterConditionalEvents).about("Conditional events attached at run time; fired after the enter list")
+      .field("OnExitConditionalEvents", &TriggerEvents::OnExitConditionalEvents).about("Conditional events attached at run time; fired after the exit list")
+      .op("AddOnEnterConditionalEvent", &TriggerEvents::AddOnEnterConditionalEvent).about("Attaches the given conditional events to entering, replacing any earlier ones")
+      .op("AddOnExitConditionalEvent", &TriggerEvents::AddOnExitConditionalEvent).about("Attaches the given conditional events to leaving, replacing any earlier ones")
+      .op("RemoveOnEnterConditionalEvent", &TriggerEvents::RemoveOnEnterConditionalEvent).about("Detaches the enter conditional events")
+      .op("RemoveOnExitConditionalEvent", &TriggerEvents::RemoveOnExitConditionalEvent).about("Detaches the exit conditional events");
 }
 REGISTER_COMPONENT(TriggerEvents);
 

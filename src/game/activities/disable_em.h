@@ -9,7 +9,7 @@ namespace game {
 
 class disable_em : public engine::Component {
  public:
-  static void Reflect(engine::TypeBuilder<disable_em>&) {}
+  static void Reflect(engine::TypeBuilder<disable_em>& t);
 
  protected:
   void Start() override { GetGameObject().SetActive(false); }

@@ -5,7 +5,8 @@
 namespace game {
 
 void ControllerInputManager::Reflect(engine::TypeBuilder<ControllerInputManager>& t) {
-  t.field("CanControl", &ControllerInputManager::CanControl);
+  t.about("The player's movement input switch")
+      .field("CanControl", &ControllerInputManager::CanControl).about("Whether the player may move; false freezes movement input");
 }
 REGISTER_COMPONENT(ControllerInputManager);
 

@@ -9,7 +9,10 @@ void Align::AlignTransform(engine::Transform* t) {
   if (t) ASMethods::Align(GetTransform(), *t);
 }
 
-void Align::Reflect(engine::TypeBuilder<Align>& t) { t.op("AlignTransform", &Align::AlignTransform); }
+void Align::Reflect(engine::TypeBuilder<Align>& t) {
+  t.about("Moves its object onto another transform")
+      .op("AlignTransform", &Align::AlignTransform).about("Gives this object the position and rotation of the given transform");
+}
 REGISTER_COMPONENT(Align);
 
 }  // namespace game

@@ -12,12 +12,13 @@
 namespace game {
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
-  t.field("Player", &GameManager::Player)
-      .op("InitAllBehavior", &GameManager::InitAllBehavior)
-      .op("SetControlls", &GameManager::SetControlls)
-      .op("SetPlayerPosition", &GameManager::SetPlayerPosition)
-      .op("TimeScale", &GameManager::TimeScale)
-      .op("GoogleAnalytic", &GameManager::GoogleAnalytic);
+  t.about("The hub of a gameplay scene: initialises the managers and reaches the player")
+      .field("Player", &GameManager::Player).about("The player character, carrying its ControllerInputManager")
+      .op("InitAllBehavior", &GameManager::InitAllBehavior).about("Initialises every manager registered with the hub (runs on the first frame)")
+      .op("SetControlls", &GameManager::SetControlls).about("False freezes the player's movement input, true gives it back")
+      .op("SetPlayerPosition", &GameManager::SetPlayerPosition).about("Gives the player the position and rotation of the given transform")
+      .op("TimeScale", &GameManager::TimeScale).about("Sets the game-time scale (1 is normal speed)")
+      .op("GoogleAnalytic", &GameManager::GoogleAnalytic).about("Reports the given screen name to analytics and the log");
 }
 REGISTER_COMPONENT(GameManager);
 

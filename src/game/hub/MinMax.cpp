@@ -13,6 +13,10 @@ float MinMax::Clamp(float value) const {
   return value;
 }
 
-void MinMax::Reflect(engine::TypeBuilder<MinMax>& t) { t.field("min", &MinMax::min).field("max", &MinMax::max); }
+void MinMax::Reflect(engine::TypeBuilder<MinMax>& t) {
+  t.about("A range of numbers")
+      .field("min", &MinMax::min).about("Lower bound")
+      .field("max", &MinMax::max).about("Upper bound");
+}
 
 }  // namespace game

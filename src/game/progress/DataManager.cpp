@@ -34,12 +34,13 @@ T* At(const RecordArray<T>& array, int64_t index) {
 REGISTER_COMPONENT(DataManager);
 
 void DataManager::Reflect(engine::TypeBuilder<DataManager>& t) {
-  t.op("Save", &DataManager::Save)
-      .op("Load", &DataManager::Load)
-      .op("SaveAndLoad", &DataManager::SaveAndLoad)
-      .op("UnlockNextLevel", &DataManager::UnlockNextLevel)
-      .op("UnlockAllLevels", &DataManager::UnlockAllLevels)
-      .op("UnlockAllWeapons", &DataManager::UnlockAllWeapons);
+  t.about("Keeps the game data (coins, levels, weapons) and its save file")
+      .op("Save", &DataManager::Save).about("Writes the game data to the save file")
+      .op("Load", &DataManager::Load).about("Reads the game data from the save file")
+      .op("SaveAndLoad", &DataManager::SaveAndLoad).about("Saves, then reloads if the save succeeded")
+      .op("UnlockNextLevel", &DataManager::UnlockNextLevel).about("Unlocks the level after the current one, in memory only")
+      .op("UnlockAllLevels", &DataManager::UnlockAllLevels).about("Unlocks every level of the given episode (zero-based), then saves")
+      .op("UnlockAllWeapons", &DataManager::UnlockAllWeapons).about("Unlocks every weapon, then saves");
 }
 
 DataManager* DataManager::Instance(engine::World& world) { return engine::ManagerInstance<DataManager>::Searching(world.Graph()); }

@@ -7,11 +7,12 @@
 namespace samples {
 
 void Blinker::Reflect(engine::TypeBuilder<Blinker>& t) {
-  t.field("Target", &Blinker::Target)
-      .field("Interval", &Blinker::Interval)
-      .field("Times", &Blinker::Times)
-      .field("OnBlink", &Blinker::OnBlink)
-      .field("OnDone", &Blinker::OnDone);
+  t.about("Sample: toggles an object on and off a number of times")
+      .field("Target", &Blinker::Target).about("Object switched on and off")
+      .field("Interval", &Blinker::Interval).about("Seconds between toggles").unit("s").range(0.01f, 60.0f)
+      .field("Times", &Blinker::Times).about("Number of toggles").range(0.0f, 100.0f)
+      .field("OnBlink", &Blinker::OnBlink).about("Runs after each toggle")
+      .field("OnDone", &Blinker::OnDone).about("Runs after the last toggle");
 }
 REGISTER_COMPONENT(Blinker);
 
@@ -31,7 +32,10 @@ engine::Routine Blinker::Blink() {
 
 void Announcer::Say(const std::string& line) { engine::Log::Info(line, this); }
 
-void Announcer::Reflect(engine::TypeBuilder<Announcer>& t) { t.op("Say", &Announcer::Say); }
+void Announcer::Reflect(engine::TypeBuilder<Announcer>& t) {
+  t.about("Sample: writes lines to the log")
+      .op("Say", &Announcer::Say).about("Writes the given line to the log");
+}
 REGISTER_COMPONENT(Announcer);
 
 }  // namespace samples

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/PrefsCommand.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+// What one `prefs` run wrote to stderr.
+std::string Stderr(const app::PrefsRequest& request) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::Prefs(request), 0);
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(PrefsCommand, AKeyNeitherTheGameNorTheStoreKnowsNamesTheNearestButIsStillUsed) {
+  testing_support::TempDir data;
+  app::PrefsRequest set{app::PrefsRequest::Action::Set, data.Path().string(), "UnLocked_Activty", 4};
+  EXPECT_EQ(Stderr(set), "wardrounds prefs: unknown key 'UnLocked_Activty' (did you mean 'UnLocked_Activity'?)\n");
+
+  // Once written, the key is the store's: no warning, and it is a suggestion of its own.
+  app::PrefsRequest get{app::PrefsRequest::Action::Get, data.Path().string(), "UnLocked_Activty", 0};
+  EXPECT_EQ(Stderr(get), "");
+  get.key = "unlocked_activity";
+  EXPECT_EQ(Stderr(get), "wardrounds prefs: unknown key 'unlocked_activity' (did you mean 'UnLocked_Activity' or "
+                         "'UnLocked_Activty'?)\n");
+  // Known keys and names close to nothing pass silently.
+  get.key = "Activity";
+  EXPECT_EQ(Stderr(get), "");
+  get.key = "CustomDesignerFlag";
+  EXPECT_EQ(Stderr(get), "");
+}
+
+}  // namespace
