@@ -168,9 +168,11 @@ void SceneGraph::DestroyNow(GameObject& root) {
 
 void SceneGraph::ReleaseStrangers(const std::vector<Ref<GameObject>>& doomed) {
   // Objects a hook moved under a doomed one had no hooks of their own: they survive as roots.
-  auto isDoomed = [&](const GameObject& o) {
-    return std::any_of(doomed.begin(), doomed.end(), [&](const Ref<GameObject>& d) { return d.Get() == &o; });
-  };
+  std::vector<const GameObject*> sorted;
+  sorted.reserve(doomed.size());
+  for (const Ref<GameObject>& d : doomed) sorted.push_back(d.Get());
+  std::sort(sorted.begin(), sorted.end());
+  auto isDoomed = [&](const GameObject& o) { return std::binary_search(sorted.begin(), sorted.end(), &o); };
   std::vector<Ref<GameObject>> strangers;
   for (const Ref<GameObject>& o : doomed) {
     if (!o) continue;
