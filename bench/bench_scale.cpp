@@ -1,6 +1,7 @@
 // How the engine's per-frame and per-load costs grow with the object count: each case runs at
 // 1k, 10k and 100k objects and reports `per_object`, the time divided by the object count. A
 // linear cost keeps that flat across the three sizes; a quadratic one grows tenfold per step.
+// The 100k cases of the one-off operations run once: setting them up is what takes the time.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -62,7 +63,7 @@ void BM_FrameWithStaticColliders(benchmark::State& state) {
   for (auto _ : state) world.Frame(engine::World::kHeadlessFrame);
   PerObject(state);
 }
-BENCHMARK(BM_FrameWithStaticColliders)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithStaticColliders)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
 
 std::string SleeperScene(int count) {
   std::string yaml = "objects:\n  - name: Root\n    children:\n";
@@ -78,7 +79,8 @@ void BM_ReloadRoutineOwners(benchmark::State& state) {
   for (auto _ : state) world.Scenes().LoadSceneNow("Sleepers");
   PerObject(state);
 }
-BENCHMARK(BM_ReloadRoutineOwners)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReloadRoutineOwners)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReloadRoutineOwners)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DestroyRoutineOwners(benchmark::State& state) {
   bench_support::Content content;
@@ -91,7 +93,8 @@ void BM_DestroyRoutineOwners(benchmark::State& state) {
   }
   PerObject(state);
 }
-BENCHMARK(BM_DestroyRoutineOwners)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DestroyRoutineOwners)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DestroyRoutineOwners)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_UnloadRoots(benchmark::State& state) {
   bench_support::Content content;
@@ -106,7 +109,8 @@ void BM_UnloadRoots(benchmark::State& state) {
   }
   PerObject(state);
 }
-BENCHMARK(BM_UnloadRoots)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_UnloadRoots)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnloadRoots)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FrameWithUpdates(benchmark::State& state) {
   bench_support::Content content;
@@ -116,6 +120,6 @@ void BM_FrameWithUpdates(benchmark::State& state) {
   for (auto _ : state) world.Frame(engine::World::kHeadlessFrame);
   PerObject(state);
 }
-BENCHMARK(BM_FrameWithUpdates)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithUpdates)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
 
 }  // namespace
