@@ -29,7 +29,8 @@ SceneGraph::~SceneGraph() { DestroyAll(); }
 
 void SceneGraph::DestroyAll() {
   for (Scene* scene : LoadedScenes()) UnloadScene(*scene);
-  while (!persistent_->roots_.empty()) DestroyNow(*persistent_->roots_.front());
+  // Hooks may make new roots meanwhile: those go too.
+  while (!persistent_->roots_.empty()) DestroyTrees(std::vector<GameObject*>(persistent_->roots_));
   FlushDestroyed();
 }
 
@@ -60,7 +61,7 @@ void SceneGraph::UnloadScene(Scene& scene) {
     Log::Error("The persistent scene cannot be unloaded");
     return;
   }
-  while (!scene.roots_.empty()) DestroyNow(*scene.roots_.front());
+  while (!scene.roots_.empty()) DestroyTrees(std::vector<GameObject*>(scene.roots_));
   scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; }),
                 scenes_.end());
   if (active_ == &scene) {
@@ -136,10 +137,12 @@ void SceneGraph::CollectSubtree(GameObject& root, std::vector<GameObject*>& out)
   for (Transform* child : root.transform_.children_) CollectSubtree(child->GetGameObject(), out);
 }
 
-void SceneGraph::DestroyNow(GameObject& root) {
-  std::vector<GameObject*> subtree;
-  CollectSubtree(root, subtree);
-  std::vector<Ref<GameObject>> objects(subtree.begin(), subtree.end());
+void SceneGraph::DestroyNow(GameObject& root) { DestroyTrees({&root}); }
+
+void SceneGraph::DestroyTrees(const std::vector<GameObject*>& roots) {
+  std::vector<GameObject*> subtrees;
+  for (GameObject* root : roots) CollectSubtree(*root, subtrees);
+  std::vector<Ref<GameObject>> objects(subtrees.begin(), subtrees.end());
   // Disable hooks for the whole subtree first, then destroy hooks.
   for (const Ref<GameObject>& o : objects) {
     if (!o) continue;
@@ -159,20 +162,43 @@ void SceneGraph::DestroyNow(GameObject& root) {
       if (c->awoken_) c->OnDestroy();
     }
   }
-  ReleaseStrangers(objects);
+  // Taken after the hooks, from live refs only: an address freed by a hook may have been reused.
+  std::vector<const GameObject*> doomed;
+  doomed.reserve(objects.size());
+  for (const Ref<GameObject>& o : objects) {
+    if (o) doomed.push_back(o.Get());
+  }
+  std::sort(doomed.begin(), doomed.end());
+  ReleaseStrangers(objects, doomed);
+  DetachDoomedRoots(objects, doomed);
   // The doomed objects are freed where the hooks left them: under the root, or detached by a hook.
   for (const Ref<GameObject>& o : objects) {
     if (o) Free(*o);
   }
 }
 
-void SceneGraph::ReleaseStrangers(const std::vector<Ref<GameObject>>& doomed) {
+void SceneGraph::DetachDoomedRoots(const std::vector<Ref<GameObject>>& objects,
+                                   const std::vector<const GameObject*>& doomed) {
+  // One pass over each scene's roots, rather than one per freed root.
+  std::vector<Scene*> scenes;
+  for (const Ref<GameObject>& o : objects) {
+    if (o && !o->transform_.parent_ && std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end()) {
+      scenes.push_back(o->scene_);
+    }
+  }
+  for (Scene* scene : scenes) {
+    std::erase_if(scene->roots_, [&](const GameObject* root) {
+      return std::binary_search(doomed.begin(), doomed.end(), root);
+    });
+  }
+}
+
+void SceneGraph::ReleaseStrangers(const std::vector<Ref<GameObject>>& objects,
+                                  const std::vector<const GameObject*>& doomed) {
   // Objects a hook moved under a doomed one had no hooks of their own: they survive as roots.
-  auto isDoomed = [&](const GameObject& o) {
-    return std::any_of(doomed.begin(), doomed.end(), [&](const Ref<GameObject>& d) { return d.Get() == &o; });
-  };
+  auto isDoomed = [&](const GameObject& o) { return std::binary_search(doomed.begin(), doomed.end(), &o); };
   std::vector<Ref<GameObject>> strangers;
-  for (const Ref<GameObject>& o : doomed) {
+  for (const Ref<GameObject>& o : objects) {
     if (!o) continue;
     for (Transform* child : o->transform_.children_) {
       if (!isDoomed(child->GetGameObject())) strangers.emplace_back(&child->GetGameObject());

@@ -67,7 +67,8 @@ class SceneGraph {
   std::vector<Scene*> LoadedScenes() const;
   // Holds the objects that survive scene loads.
   Scene& PersistentScene() const { return *persistent_; }
-  // Destroys the scene's objects at once (disable hooks, then destroy hooks) and drops it.
+  // Destroys the scene's objects at once (disable hooks for all of them, then destroy hooks) and
+  // drops it.
   void UnloadScene(Scene& scene);
   // Destroys every object of every scene, the persistent one included (hooks run).
   void DestroyAll();
@@ -144,9 +145,13 @@ class SceneGraph {
   void Withdraw(Component& component);  // OnDisable, as due
   void ApplyActivation(GameObject& root);
   void DestroyNow(GameObject& object);
+  // Disable hooks for all the trees, then destroy hooks, then frees them.
+  void DestroyTrees(const std::vector<GameObject*>& roots);
   void DestroyNow(Component& component);
   void Free(GameObject& object);  // no hooks: release and delete
-  void ReleaseStrangers(const std::vector<Ref<GameObject>>& doomed);
+  // `doomed`: the live doomed objects, sorted by address.
+  void ReleaseStrangers(const std::vector<Ref<GameObject>>& objects, const std::vector<const GameObject*>& doomed);
+  void DetachDoomedRoots(const std::vector<Ref<GameObject>>& objects, const std::vector<const GameObject*>& doomed);
   void DetachFromOwner(GameObject& object);
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
 

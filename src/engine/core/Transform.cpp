@@ -16,6 +16,7 @@ void Transform::MarkDirty() {
   // Invariant: a dirty transform has only dirty descendants, so the walk can stop early.
   if (dirty_) return;
   dirty_ = true;
+  ++version_;
   for (Transform* child : children_) child->MarkDirty();
 }
 

@@ -6,6 +6,7 @@
 // components address children by sibling index. A Transform shares its GameObject's identity, so
 // a Ref<Transform> goes absent together with its object.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,10 @@ class Transform final : public Object {
   Vec3 EulerAngles() const { return engine::EulerAngles(Rotation()); }
   // Scale in world space, ignoring any skew from rotated non-uniform parents.
   Vec3 LossyScale() const;
+  // Changes whenever the world pose (position, rotation, scale) may have changed: by a write to
+  // this transform or an ancestor, or by re-parenting. Equal versions mean an unchanged pose, so a
+  // follower (a collider) that remembers the version it last read can skip an unchanged one.
+  uint64_t Version() const { return version_; }
   void SetPosition(Vec3 p);
   void SetRotation(Quat r);
   void SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
@@ -108,6 +113,9 @@ class Transform final : public Object {
   Vec3 localScale_{1.0f};
 
   mutable bool dirty_ = true;
+  // Bumped each time the transform turns dirty. A clean transform has only clean ancestors, so
+  // after any read of the pose the next change to it or above it bumps this.
+  uint64_t version_ = 0;
   mutable Mat4 localToWorld_{1.0f};
   mutable Quat worldRotation_ = Identity();
   mutable Vec3 lossyScale_{1.0f};

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <LinearMath/btQuickprof.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -25,6 +26,16 @@ constexpr float kBoxMargin = 0.04f;
 // Bullet's defaults (0.8 m/s, 1 rad/s) put slowly sliding bodies to sleep.
 constexpr float kSleepLinearSpeed = 0.05f;
 constexpr float kSleepAngularSpeed = 0.05f;
+
+// Debian's Bullet is built with its profiler on: every step enters and leaves dozens of timed
+// zones. Nothing here reads them, so they are switched off, once per process.
+void NoProfileZone(const char*) {}
+void NoProfileZoneLeave() {}
+const bool kProfilerOff = [] {
+  btSetCustomEnterProfileZoneFunc(NoProfileZone);
+  btSetCustomLeaveProfileZoneFunc(NoProfileZoneLeave);
+  return true;
+}();
 
 btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -70,9 +81,10 @@ struct ColliderEntry {
   bool trigger = false;
   int layer = 0;
   const Transform* parent = nullptr;
-  // The object pose last given to the simulation.
+  // The object pose last given to the simulation, and its transform's version then.
   Vec3 position{0.0f};
   Quat rotation = Identity();
+  uint64_t version = 0;
 
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // when not part of a body
@@ -198,13 +210,21 @@ struct PhysicsWorld::Impl {
   std::array<uint32_t, 32> collidesWith{};  // the layer collision matrix, one row per layer
   TriggerTracker triggers;
   std::vector<TriggerTracker::Pair> touching;  // reused each step
+  std::vector<ColliderEntry*> followers;
+  std::vector<ColliderEntry*> triggerEntries;
+  bool listsStale = false;
   uint32_t nextId = 1;
   float stepLength = 0.02f;
 
   explicit Impl(PhysicsWorld& o) : owner(o) {
+    (void)kProfilerOff;
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders are left asleep; their bounds are updated when we move them.
     world.setForceUpdateAllAabbs(false);
+    // The broadphase re-inserts 1% of its resting objects every step by default, for as many
+    // steps as it takes to visit them all: after a load, steps cost in proportion to the level.
+    // One per step keeps its tree tidy at no cost that grows with the level.
+    broadphase.m_fupdates = 0;
     collidesWith.fill(~0u);
   }
 
@@ -219,6 +239,7 @@ struct PhysicsWorld::Impl {
   // --- Colliders --------------------------------------------------------------------------------
 
   void Place(ColliderEntry& e) {
+    listsStale = true;
     Collider& c = *e.collider;
     const Transform& t = c.GetTransform();
     e.geometry = c.WorldGeometry();
@@ -227,6 +248,7 @@ struct PhysicsWorld::Impl {
     e.parent = t.Parent();
     e.position = t.Position();
     e.rotation = t.Rotation();
+    e.version = t.Version();
     e.shape = MakeShape(e.geometry);
     e.shape->setUserPointer(&e);
     e.attached = EntryOf(c.AttachedRigidbody());
@@ -240,6 +262,7 @@ struct PhysicsWorld::Impl {
   }
 
   void AddStandalone(ColliderEntry& e) {
+    listsStale = true;
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(e.shape.get());
     object->setUserIndex(kColliderTag);
@@ -261,6 +284,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Unplace(ColliderEntry& e) {
+    listsStale = true;
     if (BodyEntry* host = e.host) {
       host->parts.erase(std::remove(host->parts.begin(), host->parts.end(), &e), host->parts.end());
       e.host = nullptr;
@@ -279,6 +303,19 @@ struct PhysicsWorld::Impl {
     Place(e);
   }
 
+  // The standalone colliders that move with a body, and the triggers: the few a step visits
+  // after the simulation. Rebuilt after any collider is placed or unplaced.
+  void RebuildLists() {
+    if (!listsStale) return;
+    followers.clear();
+    triggerEntries.clear();
+    for (const auto& e : colliders) {
+      if (e->object && e->attached) followers.push_back(e.get());
+      if (e->object && e->trigger) triggerEntries.push_back(e.get());
+    }
+    listsStale = false;
+  }
+
   // Takes the collider out of the simulation; no hooks.
   void Drop(Collider& c) {
     const size_t index = static_cast<size_t>(c.entry_);
@@ -295,17 +332,26 @@ struct PhysicsWorld::Impl {
 
   void RefreshCollider(ColliderEntry& e) {
     const Collider& c = *e.collider;
-    if (c.isTrigger != e.trigger || c.GetGameObject().Layer() != e.layer || c.GetTransform().Parent() != e.parent ||
-        c.WorldGeometry() != e.geometry) {
+    const Transform& t = c.GetTransform();
+    if (c.isTrigger != e.trigger || c.GetGameObject().Layer() != e.layer || t.Parent() != e.parent) {
       Replace(e);
       return;
     }
-    SyncPose(e);
+    // An unchanged version means an unchanged pose and scale: only the shape's own fields can
+    // have changed the geometry, and reading it touches nothing but the collider.
+    const bool moved = t.Version() != e.version;
+    if (c.WorldGeometry() != e.geometry) {
+      Replace(e);
+    } else if (moved) {
+      SyncPose(e);
+    }
   }
 
   void SyncPose(ColliderEntry& e) {
     if (!e.object) return;  // part of a body: moves with it
     const Transform& t = e.collider->GetTransform();
+    if (t.Version() == e.version) return;
+    e.version = t.Version();
     const Vec3 position = t.Position();
     const Quat rotation = t.Rotation();
     if (position == e.position && rotation == e.rotation) return;
@@ -480,8 +526,7 @@ struct PhysicsWorld::Impl {
 
   void FindTriggerContacts() {
     touching.clear();
-    for (const auto& e : colliders) {
-      if (!e->trigger || !e->object) continue;
+    for (ColliderEntry* e : triggerEntries) {
       TriggerContacts contacts(*e, collidesWith[static_cast<size_t>(e->layer)], touching);
       world.contactTest(e->object.get(), contacts);
     }
@@ -499,6 +544,7 @@ struct PhysicsWorld::Impl {
   // --- Teardown ---------------------------------------------------------------------------------
 
   void ReleaseAll() {
+    listsStale = true;
     for (const auto& e : colliders) {
       if (e->object) world.removeCollisionObject(e->object.get());
       e->collider->world_ = nullptr;
@@ -586,7 +632,8 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   impl.world.stepSimulation(fixedDeltaTime, 0);
   for (const auto& b : impl.bodies) impl.SyncBodyOut(*b);
   // Colliders that hang below moved bodies follow them before triggers are tested.
-  for (const auto& e : impl.colliders) impl.SyncPose(*e);
+  impl.RebuildLists();
+  for (ColliderEntry* e : impl.followers) impl.SyncPose(*e);
   impl.FindTriggerContacts();
   impl.triggers.Update(impl.touching);
 }

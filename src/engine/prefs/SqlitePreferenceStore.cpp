@@ -189,7 +189,7 @@ void SqlitePreferenceStore::Configure() {
   // file. STRICT keeps anything but integers out of `value`.
   const char* sql =
       "PRAGMA journal_mode = WAL;"
-      "PRAGMA synchronous = FULL;"
+      "PRAGMA synchronous = NORMAL;"
       "CREATE TABLE IF NOT EXISTS prefs ("
       "  key TEXT PRIMARY KEY NOT NULL,"
       "  value INTEGER NOT NULL"

@@ -3,10 +3,11 @@
 // persistent-data directory.
 //
 // Durability: every SetInt, DeleteKey and DeleteAll is its own committed transaction. The
-// database runs in write-ahead-log mode with synchronous=FULL, so a commit is on disk (the log
-// is fsynced) before the call returns: a killed process or a power cut loses nothing that was
-// written. WAL needs one fsync per commit where the rollback journal needs several, and lets the
-// `prefs` command read while the game writes.
+// database runs in write-ahead-log mode with synchronous=NORMAL: a commit is in the log (handed
+// to the operating system, not fsynced) before the call returns, so a killed or crashed process
+// loses nothing that was written, and a write costs no flush inside the frame. Only a power cut
+// or an operating-system crash can lose the last writes; it never corrupts the database (the log
+// is fsynced at each checkpoint). WAL also lets the `prefs` command read while the game writes.
 //
 // Opening never throws, so a bad store cannot keep the game from starting; each case below is
 // one warning naming the file:

@@ -169,6 +169,31 @@ TEST_F(LifecycleTest, ObjectsSurvivingSceneLoadsKeepRunning) {
   EXPECT_EQ(Recorder::Calls(), (Calls{"A1.Update", "A2.Update"}));
 }
 
+// Unloading takes the scene as a whole: every disable hook, then every destroy hook, in scene
+// order; an object a hook makes in the scene meanwhile goes with it.
+TEST_F(LifecycleTest, UnloadingRunsAllDisableHooksThenAllDestroyHooks) {
+  LoadScene("First", R"(
+objects:
+  - name: A
+    components: [Recorder: {Label: A}]
+  - name: B
+    components: [Recorder: {Label: B}]
+    children:
+      - name: C
+        components: [Recorder: {Label: C}]
+)");
+  GameObjectRef late;
+  Recorder& a = RecorderOn("A");
+  a.actOn = "OnDestroy";
+  a.action = [&](Recorder& r) { late = &r.Graph().CreateObject("Late", r.GetGameObject().GetScene()); };
+  Recorder::Calls().clear();
+  LoadScene("Second", "objects: [{name: Other}]");
+  EXPECT_EQ(Recorder::Calls(),
+            (Calls{"A.OnDisable", "B.OnDisable", "C.OnDisable", "A.OnDestroy", "B.OnDestroy", "C.OnDestroy"}));
+  EXPECT_FALSE(late);
+  EXPECT_EQ(Graph().ObjectCount(), 1u);
+}
+
 // --- Hooks that change the hierarchy while an activation walks it ------------------------------
 
 constexpr std::string_view kPlatformScene = R"(

@@ -66,6 +66,46 @@ TEST_F(RoutineTest, ResumeInStartOrder) {
   EXPECT_EQ(runner.steps, (std::vector<std::string>{"a0", "b0", "a1", "b1"}));
 }
 
+// Timed waits are kept apart from the waits checked every frame; within a frame everything due
+// still resumes in start order, whichever deadline is earlier.
+TEST_F(RoutineTest, TimedAndFrameWaitsDueTogetherResumeInStartOrder) {
+  runner.StartRoutine(runner.Frames(1, "f"));
+  runner.StartRoutine(runner.Seconds(0, "t"));
+  runner.StartRoutine(runner.Frames(1, "g"));
+  runner.StartRoutine(runner.Seconds(0.03, "late"));
+  runner.StartRoutine(runner.Seconds(0.02, "early"));
+  Frames(2);
+  EXPECT_EQ(runner.steps, (std::vector<std::string>{"t:begin", "late:begin", "early:begin", "f0", "t:end@1", "g0",
+                                                    "late:end@2", "early:end@2"}));
+}
+
+TEST_F(RoutineTest, ZeroWaitBegunInAnUpdateResumesTheNextFrame) {
+  struct Starter : Runner {
+    void Update() override {
+      if (steps.empty()) StartRoutine(Seconds(0, "u"));
+    }
+  };
+  auto& starter = *Graph().CreateObject("Starter").AddComponent<Starter>();
+  Frames(2);
+  EXPECT_EQ(starter.steps, (std::vector<std::string>{"u:begin", "u:end@2"}));
+}
+
+TEST_F(RoutineTest, StoppedIdsStayStoppedAndManyStoppedTimersLeaveTheRestOnTime) {
+  auto& crowd = *Graph().CreateObject("Crowd").AddComponent<Runner>();
+  std::vector<engine::RoutineId> stopped;
+  for (int i = 0; i < 200; ++i) stopped.push_back(crowd.StartRoutine(crowd.Seconds(0.05, "c")));
+  crowd.StopAllRoutines();
+  const auto kept = runner.StartRoutine(runner.Seconds(0.05, "kept"));
+  for (const engine::RoutineId id : stopped) EXPECT_FALSE(Graph().Routines().IsRunning(id)) << id.value;
+  EXPECT_NE(kept, stopped.back());  // a reused place gives a new id
+  EXPECT_TRUE(Graph().Routines().IsRunning(kept));
+  EXPECT_EQ(Graph().Routines().RunningCount(), 1u);
+  Frames(4);
+  EXPECT_EQ(runner.steps, (std::vector<std::string>{"kept:begin", "kept:end@3"}));
+  EXPECT_EQ(crowd.steps.size(), 200u);  // only their first segments ran
+  EXPECT_EQ(Graph().Routines().RunningCount(), 0u);
+}
+
 TEST_F(RoutineTest, DeactivatingOrDestroyingTheObjectEndsRoutinesButDisablingTheComponentDoesNot) {
   bool flag = false;
   auto id = runner.StartRoutine(runner.Until(flag));

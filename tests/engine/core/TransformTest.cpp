@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/SceneGraph.h"
 #include "support/WorldFixture.h"
 
@@ -13,6 +15,34 @@ void ExpectNear(Vec3 a, Vec3 b) {
   EXPECT_NEAR(a.x, b.x, 1e-4f);
   EXPECT_NEAR(a.y, b.y, 1e-4f);
   EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+// A follower that read the pose at version v may skip the transform while the version stays v:
+// every later change that can move it, however it arrives, must change the version.
+TEST_F(TransformTest, VersionChangesWithEveryChangeThatCanMoveTheWorldPose) {
+  auto& grand = Graph().CreateObject("Grand").GetTransform();
+  auto& parent = Graph().CreateObject("Parent", &grand).GetTransform();
+  auto& child = Graph().CreateObject("Child", &parent).GetTransform();
+  auto& other = Graph().CreateObject("Other").GetTransform();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"own position", [&] { child.SetLocalPosition({1, 0, 0}); }},
+      {"own scale", [&] { child.SetLocalScale({2, 2, 2}); }},
+      {"grandparent rotation", [&] { grand.SetLocalRotation(engine::Euler(0, 30, 0)); }},
+      // The parent is left dirty (unread) before the grandparent moves again.
+      {"parent then grandparent", [&] {
+         parent.SetLocalPosition({0, 1, 0});
+         grand.SetLocalPosition({0, 0, 3});
+       }},
+      {"re-parenting", [&] { parent.SetParent(&other); }},
+  };
+  for (const auto& [what, change] : changes) {
+    (void)child.Position();  // the follower reads the pose
+    const uint64_t seen = child.Version();
+    (void)child.Rotation();
+    EXPECT_EQ(child.Version(), seen) << "reading changes nothing";
+    change();
+    EXPECT_NE(child.Version(), seen) << what;
+  }
 }
 
 TEST_F(TransformTest, WorldPoseFollowsParentsAndReparentingKeepsIt) {

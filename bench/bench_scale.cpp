@@ -1,0 +1,125 @@
+// How the engine's per-frame and per-load costs grow with the object count: each case runs at
+// 1k, 10k and 100k objects and reports `per_object`, the time divided by the object count. A
+// linear cost keeps that flat across the three sizes; a quadratic one grows tenfold per step.
+// The 100k cases of the one-off operations run once: setting them up is what takes the time.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchContent.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Reflection.h"
+#include "engine/runtime/World.h"
+#include "engine/runtime/WorldOptions.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+// Waits on game time far longer than any benchmark runs, as a door or a timer would.
+struct Sleeper : engine::Component {
+  void OnEnable() override { StartRoutine(Doze()); }
+  engine::Routine Doze() {
+    for (;;) co_await engine::WaitForSeconds(3600.0);
+  }
+  static void Reflect(engine::TypeBuilder<Sleeper>&) {}
+};
+REGISTER_COMPONENT(Sleeper);
+
+struct UpdateCounter : engine::Component {
+  int count = 0;
+  void Update() override { ++count; }
+  static void Reflect(engine::TypeBuilder<UpdateCounter>&) {}
+};
+REGISTER_COMPONENT(UpdateCounter);
+
+void PerObject(benchmark::State& state) {
+  state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+// `count` objects under one parent, each with a component T.
+template <class T>
+engine::GameObject& Crowd(engine::SceneGraph& graph, int count) {
+  engine::GameObject& parent = graph.CreateObject("Parent");
+  for (int i = 0; i < count; ++i) graph.CreateObject("O", &parent.GetTransform()).AddComponent<T>();
+  return parent;
+}
+
+void BM_FrameWithStaticColliders(benchmark::State& state) {
+  bench_support::Content content;
+  engine::World world(engine::WorldOptions{content.root});
+  world.AddSystem<engine::PhysicsWorld>(world);
+  engine::GameObject& parent = world.Graph().CreateObject("Parent");
+  const int count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject& box = world.Graph().CreateObject("Box", &parent.GetTransform());
+    box.GetTransform().SetPosition(engine::Vec3(static_cast<float>(i % 300) * 2.0f, 0, static_cast<float>(i / 300) * 2.0f));
+    box.AddComponent<engine::BoxCollider>();
+  }
+  world.RunFrames(3);
+  for (auto _ : state) world.Frame(engine::World::kHeadlessFrame);
+  PerObject(state);
+}
+BENCHMARK(BM_FrameWithStaticColliders)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+
+std::string SleeperScene(int count) {
+  std::string yaml = "objects:\n  - name: Root\n    children:\n";
+  for (int i = 0; i < count; ++i) yaml += "      - name: S" + std::to_string(i) + "\n        components:\n          - Sleeper: {}\n";
+  return yaml;
+}
+
+void BM_ReloadRoutineOwners(benchmark::State& state) {
+  bench_support::Content content;
+  content.WriteScene("Sleepers", SleeperScene(static_cast<int>(state.range(0))));
+  engine::World world(engine::WorldOptions{content.root});
+  world.Scenes().LoadSceneNow("Sleepers");
+  for (auto _ : state) world.Scenes().LoadSceneNow("Sleepers");
+  PerObject(state);
+}
+BENCHMARK(BM_ReloadRoutineOwners)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReloadRoutineOwners)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DestroyRoutineOwners(benchmark::State& state) {
+  bench_support::Content content;
+  engine::World world(engine::WorldOptions{content.root});
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::GameObject& parent = Crowd<Sleeper>(world.Graph(), static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    world.Graph().DestroyImmediate(parent);
+  }
+  PerObject(state);
+}
+BENCHMARK(BM_DestroyRoutineOwners)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DestroyRoutineOwners)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_UnloadRoots(benchmark::State& state) {
+  bench_support::Content content;
+  engine::World world(engine::WorldOptions{content.root});
+  engine::SceneGraph& graph = world.Graph();
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Scene& scene = graph.CreateScene("Roots");
+    for (int i = 0; i < state.range(0); ++i) graph.CreateObject("R", scene);
+    state.ResumeTiming();
+    graph.UnloadScene(scene);
+  }
+  PerObject(state);
+}
+BENCHMARK(BM_UnloadRoots)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnloadRoots)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FrameWithUpdates(benchmark::State& state) {
+  bench_support::Content content;
+  engine::World world(engine::WorldOptions{content.root});
+  Crowd<UpdateCounter>(world.Graph(), static_cast<int>(state.range(0)));
+  world.RunFrames(2);
+  for (auto _ : state) world.Frame(engine::World::kHeadlessFrame);
+  PerObject(state);
+}
+BENCHMARK(BM_FrameWithUpdates)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+
+}  // namespace
