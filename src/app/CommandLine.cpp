@@ -16,6 +16,7 @@
 #include "app/PrefsCommand.h"
 #include "app/SaveCommand.h"
 #include "app/SchemaCommand.h"
+#include "engine/system/SystemServices.h"
 
 namespace app {
 namespace {
@@ -162,6 +163,8 @@ void AddSchema(CLI::App& app) {
 int RunCommandLine(int argc, const char* const* argv) {
   CLI::App app{"wardrounds: a hospital game and its engine"};
   app.require_subcommand(1);
+  app.option_defaults()->always_capture_default();
+  app.set_version_flag("--version", "wardrounds " + engine::SystemServices().ApplicationVersion());
   AddPlay(app);
   AddCheck(app);
   AddSave(app);

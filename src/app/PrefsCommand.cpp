@@ -40,7 +40,9 @@ std::string Printable(std::string_view key) {
 // A row the game cannot read is reported and the listing goes on.
 bool List(const engine::PreferenceStore& store) {
   bool complete = true;
-  for (const std::string& key : store.Keys()) {
+  const std::vector<std::string> keys = store.Keys();
+  if (keys.empty()) std::fprintf(stderr, "wardrounds prefs: no keys stored yet\n");
+  for (const std::string& key : keys) {
     const std::optional<int64_t> value = store.StoredValue(key);
     if (!value) continue;  // deleted meanwhile
     if (*value < INT_MIN || *value > INT_MAX) {

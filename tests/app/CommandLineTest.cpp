@@ -162,4 +162,19 @@ TEST_F(CommandLineTest, PrefsListReportsABadRowAndEscapesKeys) {
   EXPECT_EQ(list.out.find("two\nlines"), std::string::npos) << list.out;
 }
 
+// What a user reaches for first: the version, each option's default in the help, and a word when
+// there is nothing to list.
+TEST_F(CommandLineTest, VersionHelpDefaultsAndAnEmptyListSaySo) {
+  const Outcome version = Command({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("wardrounds ", 0), 0u) << version.out;
+  const Outcome help = Command({"play", "--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("=10"), std::string::npos) << "--seconds shows its default:\n" << help.out;
+  EXPECT_NE(help.out.find("=content"), std::string::npos) << help.out;
+  const Outcome empty = Command({"prefs", "--data-dir", "DATA", "list"});
+  EXPECT_EQ(empty.code, 0);
+  EXPECT_NE(empty.out.find("no keys stored yet"), std::string::npos) << empty.out;
+}
+
 }  // namespace
