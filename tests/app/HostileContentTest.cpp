@@ -9,6 +9,7 @@
 #include "app/PlayCommand.h"
 #include "engine/content/ContentReader.h"
 #include "support/WorldFixture.h"
+#include "CapturedOutput.h"
 
 namespace {
 
@@ -156,15 +157,7 @@ const std::vector<HostileCase>& Cases() {
 }
 
 std::string Checked(const fs::path& content, int& code) {
-  std::FILE* out = std::tmpfile();
-  code = app::Check(content, out);
-  std::fflush(out);
-  std::rewind(out);
-  std::string text;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
-  std::fclose(out);
-  return text;
+  return testing_support::Captured([&](std::FILE* out) { return app::Check(content, out); }, code);
 }
 
 class HostileContent : public ::testing::TestWithParam<HostileCase> {};

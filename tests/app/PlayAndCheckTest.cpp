@@ -7,25 +7,14 @@
 #include "app/PlayCommand.h"
 #include "support/BadContentCases.h"
 #include "support/WorldFixture.h"
+#include "CapturedOutput.h"
 
 namespace {
 
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-// Runs `body` with a temporary stream and returns what it wrote.
-template <class F>
-std::string Captured(F&& body, int& code) {
-  std::FILE* out = std::tmpfile();
-  code = body(out);
-  std::fflush(out);
-  std::rewind(out);
-  std::string text;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
-  std::fclose(out);
-  return text;
-}
+using testing_support::Captured;
 
 TEST(PlayCommand, SampleSceneTranscriptShowsRoutinesAndEventListsInGameTime) {
   TempDir data;

@@ -8,6 +8,7 @@
 
 #include "app/PlayCommand.h"
 #include "support/WorldFixture.h"
+#include "CapturedOutput.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ PlayRun Play(app::PlayOptions options) {
   options.dataDir = data.Path().string();
   options.traceFile = (data.Path() / "trace.jsonl").string();
   PlayRun run;
-  std::FILE* out = std::tmpfile();
-  run.code = app::Play(options, out);
-  std::rewind(out);
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) run.transcript.append(buffer, n);
-  std::fclose(out);
+  run.transcript = testing_support::Captured([&](std::FILE* out) { return app::Play(options, out); }, run.code);
   run.trace = ReadAll(options.traceFile);
   return run;
 }
@@ -135,13 +131,10 @@ TEST_F(PlayInstrumentsTest, WatchingWithoutATraceFileWritesSamplesToTheTranscrip
   options.watchEvery = 30;
   TempDir data;
   options.dataDir = data.Path().string();
-  std::FILE* out = std::tmpfile();
-  ASSERT_EQ(app::Play(options, out), 0);
-  std::rewind(out);
-  std::string transcript;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) transcript.append(buffer, n);
-  std::fclose(out);
+  int code = -1;
+  const std::string transcript =
+      testing_support::Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
+  ASSERT_EQ(code, 0);
   EXPECT_NE(transcript.find(R"({"t":0.5,"frame":30,"object":"Player","position":[0.0,0.9,-10.0],"rotation":[0.0,0.0,0.0],"active":true})"),
             std::string::npos)
       << transcript;

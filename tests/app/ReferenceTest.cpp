@@ -10,6 +10,7 @@
 #include "app/DescribeCommand.h"
 #include "app/SchemaCommand.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "CapturedOutput.h"
 
 namespace {
 
@@ -22,15 +23,7 @@ struct Output {
   std::string err;
 };
 
-std::string Drain(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
+using testing_support::Drain;
 
 Output Describe(const std::string& type, bool markdown = false) {
   std::FILE* out = std::tmpfile();

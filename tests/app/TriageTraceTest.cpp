@@ -9,11 +9,9 @@
 #include "engine/ui/Button.h"
 #include "game/progress/PrefKeys.h"
 #include "game/ui/UIManager.h"
-#include "support/GameFixture.h"
+#include "game/support/ShippedLevel.h"
 
 namespace {
-
-namespace keys = game::PrefKeys;
 
 std::string Str(const engine::TraceRecord& r, std::string_view key) {
   const engine::TraceValue* v = engine::FindField(r, key);
@@ -21,23 +19,8 @@ std::string Str(const engine::TraceRecord& r, std::string_view key) {
 }
 
 // The shipped gameplay scene at a given level, traced from its load on.
-class LevelTraceTest : public testing_support::GameFixture {
+class LevelTraceTest : public testing_support::ShippedLevelFixture {
  protected:
-  LevelTraceTest() : GameFixture("content") { engine::GameSettings::Read(World().Assets()).Apply(Graph().LayerNames()); }
-  void Start(int level) {
-    game::WritePref(World(), keys::Activity, level);
-    game::WritePref(World(), keys::UnLockedActivity, level);
-    World().Scenes().LoadSceneNow("Gameplay");
-    Frames(2);
-  }
-  engine::Transform& Player() { return Object("Player").GetTransform(); }
-  void WalkTo(float z) {
-    engine::Rigidbody& body = *Object("Player").GetComponent<engine::Rigidbody>();
-    for (int frame = 0; Player().Position().z < z && frame < 600; ++frame) {
-      body.velocity = {0.0f, body.velocity.y, 2.0f};
-      Frames(1);
-    }
-  }
   // The trace as the --trace file has it.
   std::string Lines() const {
     std::string lines;
@@ -48,7 +31,7 @@ class LevelTraceTest : public testing_support::GameFixture {
 };
 
 TEST_F(LevelTraceTest, TheTriageTraceShowsTheZoneEnterTheWrittenCallAndTheCompletion) {
-  Start(3);
+  StartLevel(3);
   WalkTo(-0.5f);
   game::UIManager::Instance(World())->ActionButton->Click();
   WalkTo(7.5f);
@@ -84,7 +67,7 @@ TEST_F(LevelTraceTest, TheTriageTraceShowsTheZoneEnterTheWrittenCallAndTheComple
 }
 
 TEST_F(LevelTraceTest, TheStopAccountOfAStalledLevelShowsWhatIsArmedAndHowFarAway) {
-  Start(3);
+  StartLevel(3);
   WalkTo(-0.5f);  // the button is armed; nobody presses it
   Frames(1);
   const std::string account = app::StopAccount(World());
@@ -95,7 +78,7 @@ TEST_F(LevelTraceTest, TheStopAccountOfAStalledLevelShowsWhatIsArmedAndHowFarAwa
 }
 
 TEST_F(LevelTraceTest, TheStopAccountShowsASlotAttachedAndADelayStillRunning) {
-  Start(3);
+  StartLevel(3);
   WalkTo(-0.5f);
   game::UIManager::Instance(World())->ActionButton->Click();
   std::string account = app::StopAccount(World());
@@ -109,7 +92,7 @@ TEST_F(LevelTraceTest, TheStopAccountShowsASlotAttachedAndADelayStillRunning) {
 }
 
 TEST_F(LevelTraceTest, ALevelWithNoActivitySaysSoAtOnceAndInTheAccount) {
-  Start(4);
+  StartLevel(4);
   EXPECT_TRUE(log_.Contains("Activity = 4: no entry has LevelIndex 4 (levels 0\u20133)", engine::LogLevel::Warning));
   EXPECT_TRUE(capture_.OfKind("activity").empty());
   const std::string account = app::StopAccount(World());

@@ -24,38 +24,32 @@ std::string JoinDiagnostics(const std::vector<ContentDiagnostic>& diagnostics) {
 ContentError::ContentError(std::vector<ContentDiagnostic> diagnostics)
     : std::runtime_error(JoinDiagnostics(diagnostics)), diagnostics_(std::move(diagnostics)) {}
 
-ContentNode ContentNode::MakeScalar(std::string value, bool quoted, SourcePosition at) {
-  ContentNode n;
-  n.kind_ = Kind::Scalar;
-  n.value_ = std::move(value);
-  n.quoted_ = quoted;
-  n.file_ = std::move(at.file);
-  n.line_ = at.line;
-  return n;
-}
-
-ContentNode ContentNode::MakeSequence(SourcePosition at) {
-  ContentNode n;
-  n.kind_ = Kind::Sequence;
-  n.value_ = std::vector<ContentNode>();
-  n.file_ = std::move(at.file);
-  n.line_ = at.line;
-  return n;
-}
-
-ContentNode ContentNode::MakeMap(SourcePosition at) {
-  ContentNode n;
-  n.kind_ = Kind::Map;
-  n.value_ = std::vector<Entry>();
-  n.file_ = std::move(at.file);
-  n.line_ = at.line;
-  return n;
-}
-
 ContentNode ContentNode::MakeNull(SourcePosition at) {
   ContentNode n;
   n.file_ = std::move(at.file);
   n.line_ = at.line;
+  return n;
+}
+
+ContentNode ContentNode::MakeScalar(std::string value, bool quoted, SourcePosition at) {
+  ContentNode n = MakeNull(std::move(at));
+  n.kind_ = Kind::Scalar;
+  n.value_ = std::move(value);
+  n.quoted_ = quoted;
+  return n;
+}
+
+ContentNode ContentNode::MakeSequence(SourcePosition at) {
+  ContentNode n = MakeNull(std::move(at));
+  n.kind_ = Kind::Sequence;
+  n.value_ = std::vector<ContentNode>();
+  return n;
+}
+
+ContentNode ContentNode::MakeMap(SourcePosition at) {
+  ContentNode n = MakeNull(std::move(at));
+  n.kind_ = Kind::Map;
+  n.value_ = std::vector<Entry>();
   return n;
 }
 

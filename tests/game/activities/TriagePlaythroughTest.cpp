@@ -5,7 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/progress/PrefKeys.h"
-#include "support/GameFixture.h"
+#include "game/support/ShippedLevel.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -13,24 +13,9 @@ namespace {
 namespace keys = game::PrefKeys;
 
 // The shipped gameplay scene's triage level, walked by moving the player's rigid body.
-class TriagePlaythroughTest : public testing_support::GameFixture {
+class TriagePlaythroughTest : public testing_support::ShippedLevelFixture {
  protected:
-  TriagePlaythroughTest() : GameFixture("content") {
-    engine::GameSettings::Read(World().Assets()).Apply(Graph().LayerNames());
-    game::WritePref(World(), keys::Activity, 3);
-    game::WritePref(World(), keys::UnLockedActivity, 3);
-    World().Scenes().LoadSceneNow("Gameplay");
-    Frames(2);
-  }
-  engine::Transform& Player() { return Object("Player").GetTransform(); }
-  // Walks the player along +Z at 2 m/s until it passes `z` (or a time limit).
-  void WalkTo(float z) {
-    engine::Rigidbody& body = *Object("Player").GetComponent<engine::Rigidbody>();
-    for (int frame = 0; Player().Position().z < z && frame < 600; ++frame) {
-      body.velocity = {0.0f, body.velocity.y, 2.0f};
-      Frames(1);
-    }
-  }
+  TriagePlaythroughTest() { StartLevel(3); }
   engine::Button& ActionButton() { return *game::UIManager::Instance(World())->ActionButton; }
   bool Completed() { return Object("HUD/MissionComplete").ActiveSelf(); }
 };
