@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 SECONDS_TO_FUZZ ?= 60
 
-.PHONY: deps build run test test-sanitize bench fuzz clean
+.PHONY: deps build run test test-sanitize bench fuzz-build fuzz fuzz-content clean
 
 deps:
 	@scripts/install-deps
@@ -27,15 +27,27 @@ test-sanitize: deps
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
 
+# The fuzz build: clang, every library compiled for coverage and the sanitizers, in build-fuzz/.
+fuzz-build: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DWR_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
 # Fuzzes the save-file reader for $(SECONDS_TO_FUZZ) seconds, seeded from our writer and the
 # .NET formatter's files. New inputs it finds stay in build-fuzz/corpus for the next run.
-fuzz: deps
-	@cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+fuzz: fuzz-build
 	@build-fuzz/nrbf_seeds build-fuzz/corpus
 	@cp tests/game/progress/data/*.mono.bin build-fuzz/corpus/
 	build-fuzz/fuzz_nrbf_reader -max_total_time=$(SECONDS_TO_FUZZ) -rss_limit_mb=512 -malloc_limit_mb=64 \
 	  -dict=fuzz/nrbf.dict build-fuzz/corpus
+
+# Fuzzes content (the YAML reader, the scene loader, a few frames of what loads) for
+# $(SECONDS_TO_FUZZ) seconds, seeded with the shipped scenes and fuzz/content-seeds.
+fuzz-content: fuzz-build
+	@mkdir -p build-fuzz/content-corpus
+	@cp content/scenes/*.yaml fuzz/content-seeds/*.yaml build-fuzz/content-corpus/
+	WR_SOURCE_DIR=$(CURDIR) build-fuzz/fuzz_content -max_total_time=$(SECONDS_TO_FUZZ) -rss_limit_mb=2048 \
+	  -malloc_limit_mb=512 -dict=fuzz/content.dict build-fuzz/content-corpus
 
 clean:
 	rm -rf build build-sanitize build-fuzz

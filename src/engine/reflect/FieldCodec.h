@@ -282,14 +282,25 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
-// A reflected struct is a map of its fields; keys it lacks keep their values. Defined in
-// TypeBuilder.h.
+// A reflected struct is a map of its fields; keys it lacks keep their values. The work is done by
+// function templates defined in TypeBuilder.h, which knows the struct's fields.
+namespace detail {
+template <class S>
+std::string StructTypeName();
+template <class S>
+void ReadStruct(const ContentNode& n, S& out, LoadContext& ctx);
+template <class S>
+ContentNode WriteStruct(const S& v);
+template <class S>
+FieldShape StructShape();
+}  // namespace detail
+
 template <ReflectedStruct S>
 struct FieldCodec<S> {
-  static std::string TypeName();
-  static void Read(const ContentNode& n, S& out, LoadContext& ctx);
-  static ContentNode Write(const S& v);
-  static FieldShape Shape();
+  static std::string TypeName() { return detail::StructTypeName<S>(); }
+  static void Read(const ContentNode& n, S& out, LoadContext& ctx) { detail::ReadStruct(n, out, ctx); }
+  static ContentNode Write(const S& v) { return detail::WriteStruct(v); }
+  static FieldShape Shape() { return detail::StructShape<S>(); }
 };
 
 }  // namespace engine

@@ -173,30 +173,34 @@ const TypeInfo& StructInfo() {
   return info;
 }
 
-template <ReflectedStruct S>
-std::string FieldCodec<S>::TypeName() {
+namespace detail {
+
+template <class S>
+std::string StructTypeName() {
   return StructInfo<S>().Name();
 }
 
-template <ReflectedStruct S>
-void FieldCodec<S>::Read(const ContentNode& n, S& out, LoadContext& ctx) {
+template <class S>
+void ReadStruct(const ContentNode& n, S& out, LoadContext& ctx) {
   if (!n.IsMap()) {
-    detail::ReportType(n, ctx, TypeName());
+    ReportType(n, ctx, StructTypeName<S>());
     return;
   }
   ReadFields(StructInfo<S>(), &out, n, ctx);
 }
 
-template <ReflectedStruct S>
-ContentNode FieldCodec<S>::Write(const S& v) {
+template <class S>
+ContentNode WriteStruct(const S& v) {
   return WriteFields(StructInfo<S>(), &v);
 }
 
-template <ReflectedStruct S>
-FieldShape FieldCodec<S>::Shape() {
+template <class S>
+FieldShape StructShape() {
   FieldShape shape{FieldShape::Kind::Struct};
-  shape.structInfo = detail::HeldStruct<S>::kInfo;
+  shape.structInfo = HeldStruct<S>::kInfo;
   return shape;
 }
+
+}  // namespace detail
 
 }  // namespace engine
