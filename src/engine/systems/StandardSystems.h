@@ -1,5 +1,6 @@
 #pragma once
-// The engine systems a running game has, in frame-loop order: physics, then the user interface.
+// The engine systems a running game has, in frame-loop order: physics, the camera rig, then the
+// user interface.
 // Add them right after creating the World and before loading any scene, since components join
 // their systems as they are enabled.
 
