@@ -56,7 +56,7 @@ TEST_F(LevelTraceTest, TheTriageTraceShowsTheZoneEnterTheWrittenCallAndTheComple
   ASSERT_NE(arm, calls.end()) << Lines();
   EXPECT_EQ(Str(*arm, "target"), "Activities/Triage/Desk Zone:ButtonEventsAssign");
   EXPECT_EQ(Str(*arm, "file"), "scenes/Gameplay.yaml");
-  EXPECT_EQ(std::get<int64_t>(*engine::FindField(*arm, "line")), 155);
+  EXPECT_EQ(std::get<int64_t>(*engine::FindField(*arm, "line")), 156);
   EXPECT_FALSE(capture_.OfKind("button_show").empty()) << Lines();
   EXPECT_FALSE(capture_.OfKind("button_hide").empty()) << Lines();
 

@@ -17,6 +17,7 @@
 #include "game/hub/CallbackList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Component.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/ReflectFwd.h"
 
@@ -32,9 +33,9 @@ class GameManager : public engine::Component {
   CallbackList m_InitAllBehavior;
   CallbackList m_TickUpdate;
   CallbackList m_FixedTickUpdate;
-  // The player character. Its object's transform is the player's, and it carries the player's
-  // ControllerInputManager.
-  engine::Ref<engine::GameObject> Player;
+  // The animator of the player character. Its object's transform is the player's, and it carries
+  // the player's ControllerInputManager.
+  engine::Ref<engine::Animator> Player;
 
   void InitAllBehavior();
   void SetControlls(bool value);
