@@ -13,6 +13,8 @@ namespace game {
 
 namespace {
 
+constexpr float kFlatEpsilon = 1e-5f;
+
 // The main camera whose heading the stick follows: the first active object tagged "MainCamera".
 engine::Transform* MainCamera(const engine::Component& self) {
   engine::GameObject* camera = self.Graph().FindWithTag("MainCamera");
@@ -50,7 +52,9 @@ void ControllerInputManager::InputHandler() {
   if (const engine::Transform* cam = m_Cam.Get()) {
     const engine::Vec3 forward = cam->Forward();
     const engine::Vec3 flat{forward.x, 0.0f, forward.z};
-    m_CamForward = glm::length(flat) > 0.0f ? glm::normalize(flat) : engine::kVecZero;
+    // A camera looking straight down leaves only rounding noise after flattening, which must not
+    // become a full-length heading.
+    m_CamForward = glm::length(flat) > kFlatEpsilon ? glm::normalize(flat) : engine::kVecZero;
     m_Move = v * m_CamForward + h * cam->Right();
   } else {
     m_Move = v * engine::kVecForward + h * engine::kVecRight;
