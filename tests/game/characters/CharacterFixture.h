@@ -70,12 +70,14 @@ class CharacterTest : public testing_support::GameFixture {
   }
 
   struct Setup {
+    std::string animator = "c/Doc.yaml";
     std::string grounder = "c/Grounder.yaml";
     std::string controller;  // further CharacterController fields, each starting ", "
     std::string components = "      - MoveDriver: {}\n";  // further components of the character
     std::string more;        // further root objects
     float height = 0.0f;     // of the character's origin; the floor's top is at 0
 
+    Setup& Animator(std::string path) { animator = std::move(path); return *this; }
     Setup& Grounder(std::string path) { grounder = std::move(path); return *this; }
     Setup& Controller(std::string fields) { controller = std::move(fields); return *this; }
     Setup& Components(std::string text) { components = std::move(text); return *this; }
@@ -91,7 +93,7 @@ class CharacterTest : public testing_support::GameFixture {
     layer: 8
     transform: {position: [0, )" + std::to_string(setup.height) + R"(, 0]}
     components:
-      - Animator: {controller: c/Doc.yaml}
+      - Animator: {controller: )" + setup.animator + R"(}
       - Rigidbody: {mass: 70}
       - CapsuleCollider: {radius: 0.3, height: 1.8, center: [0, 0.9, 0]}
       - CharacterController: {m_Grounder: )" + setup.grounder + R"(, GroundMask: [Default], ForwardMask: [9],
