@@ -130,13 +130,13 @@ void Animator::ResetTrigger(std::string_view name) {
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   if (layer < 0 || layer >= LayerCount() || layers_[layer].state < 0) return {};
   const AnimatorState& state = controller_->layers[layer].states[layers_[layer].state];
-  return {state.name, layers_[layer].time, const_cast<Animator*>(this)->StateLength(state)};
+  return {state.name, layers_[layer].time, StateLength(state)};
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
   if (!IsInTransition(layer)) return {};
   const AnimatorState& state = controller_->layers[layer].states[layers_[layer].next];
-  return {state.name, layers_[layer].nextTime, const_cast<Animator*>(this)->StateLength(state)};
+  return {state.name, layers_[layer].nextTime, StateLength(state)};
 }
 
 bool Animator::IsInTransition(int layer) const { return layer >= 0 && layer < LayerCount() && layers_[layer].next >= 0; }
@@ -175,7 +175,7 @@ void Animator::StartFade(int l, int state, float duration, float offsetSeconds) 
   run.next = -1;
 }
 
-void Animator::BlendWeights(const AnimatorState& state) {
+void Animator::BlendWeights(const AnimatorState& state) const {
   const BlendTree& blend = state.blend;
   const size_t n = blend.motions.size();
   weights_.assign(n, 0.0f);
@@ -220,7 +220,7 @@ void Animator::BlendWeights(const AnimatorState& state) {
   for (float& w : weights_) w /= sum;
 }
 
-float Animator::StateLength(const AnimatorState& state) {
+float Animator::StateLength(const AnimatorState& state) const {
   const AnimatorController& c = *controller_.Get();
   if (!state.clip.empty()) return c.clips[c.FindClip(state.clip)].length;
   BlendWeights(state);

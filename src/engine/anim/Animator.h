@@ -110,8 +110,8 @@ class Animator : public Component {
   Parameter* Find(std::string_view name, AnimatorParameterType type);
   const Parameter* Find(std::string_view name, AnimatorParameterType type) const;
   void Warn(std::string_view name) const;
-  void BlendWeights(const AnimatorState& state);
-  float StateLength(const AnimatorState& state);
+  void BlendWeights(const AnimatorState& state) const;
+  float StateLength(const AnimatorState& state) const;
   Played PlayState(const AnimatorState& state, float& time, float deltaTime);
   void FireEvents(const AnimationClip& clip, float from, float to, bool loop);
   void RunCallbacks(const AnimatorState& state, StateCallbackMoment moment);
@@ -125,7 +125,7 @@ class Animator : public Component {
   std::string avatar_;
   std::vector<Parameter> parameters_;
   std::vector<Layer> layers_;
-  std::vector<float> weights_;  // scratch: blend weights of the state being played
+  mutable std::vector<float> weights_;  // scratch: blend weights of the state last measured
   mutable std::vector<std::string> warned_;
   Vec3 deltaPosition_{0.0f};
   Quat deltaRotation_ = glm::identity<Quat>();

@@ -46,7 +46,7 @@ void CharacterController::Start() {
   m_GrounderIK = GetGameObject().GetComponentInChildren<engine::GrounderIK>();
   if (m_Rigidbody) {
     m_Rigidbody->useGravity = true;
-    m_Rigidbody->constraints = RigidbodyConstraints::FreezeRotation;
+    m_Rigidbody->constraints |= RigidbodyConstraints::FreezeRotation;
   }
   m_Transform = &GetTransform();
   m_OrigGroundCheckDistance = m_GroundCheckDistance;

@@ -27,6 +27,15 @@ class EventProbe : public engine::Component {
 };
 REGISTER_COMPONENT(EventProbe);
 
+// Swaps its animator's controller from inside an animation event.
+class Swapper : public engine::Component {
+ public:
+  engine::AssetRef<engine::AnimatorController> next;
+  void Swap(const std::string&) { GetComponent<Animator>()->SetController(next); }
+  static void Reflect(engine::TypeBuilder<Swapper>& t) { t.field("next", &Swapper::next).op("Step", &Swapper::Swap); }
+};
+REGISTER_COMPONENT(Swapper);
+
 class MotionTaker : public engine::Component {
  public:
   Vec3 total{0.0f};
@@ -164,6 +173,24 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectOrGoesToTheTakingComponent) {
   EXPECT_GT(taker.calls, 50);
   EXPECT_NEAR(taker.total.z, 3.0f, 0.1f);
   EXPECT_NEAR(Object("Doc").GetTransform().Position().z, 0.0f, 1e-5f);  // the taker did not move it
+}
+
+TEST_F(AnimatorTest, SwappingTheControllerRestartsItEvenFromInsideItsOwnEvent) {
+  WriteAsset("anim/Other.yaml", R"(AnimatorController:
+  parameters: [{name: Mood, type: Int, default: 2}]
+  clips: [{name: Sit, length: 1}]
+  layers: [{name: Base, states: [{name: Sitting, clip: Sit}]}]
+)");
+  Animator& a = Load("      - Swapper: {next: anim/Other.yaml}\n");
+  a.SetAvatar("Nurse");
+  a.CrossFadeInFixedTime("Walk", 0.0f);
+  Seconds(0.6);  // the walk's step event swaps the controller mid-update
+  EXPECT_EQ(a.Controller()->layers[0].name, "Base");
+  EXPECT_EQ(a.GetInteger("Mood"), 2);
+  EXPECT_EQ(a.GetAvatar(), "Nurse");
+  Frames(2);
+  EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).name, "Sitting");
+  EXPECT_GT(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
 }
 
 TEST_F(AnimatorTest, ControllerErrorsNameTheAssetLine) {
