@@ -1,5 +1,6 @@
 #include "game/hub/GameManager.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/reflect/Reflection.h"
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ASMethods.h"

@@ -17,9 +17,12 @@
 #include "game/hub/CallbackList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Component.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/ReflectFwd.h"
+
+namespace engine {
+class Animator;
+}
 
 namespace game {
 
