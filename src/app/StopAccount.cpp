@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Time.h"
@@ -78,7 +79,7 @@ std::string StopAccount(engine::World& world) {
   if (!manager) return {};
   engine::SceneGraph& graph = world.Graph();
   const game::GameManager* hub = game::GameManager::Instance(world);
-  const engine::GameObject* player = hub ? hub->Player.Get() : nullptr;
+  const engine::GameObject* player = hub && hub->Player ? &hub->Player->GetGameObject() : nullptr;
   const double now = world.GetTime().GameTime();
   std::string lines = "Stop account at " + Fixed(now, 3) + " s (frame " + std::to_string(world.GetTime().FrameCount()) + "):\n";
   lines += ActivityLine(world, *manager);

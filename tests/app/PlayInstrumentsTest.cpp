@@ -135,9 +135,13 @@ TEST_F(PlayInstrumentsTest, WatchingWithoutATraceFileWritesSamplesToTheTranscrip
   const std::string transcript =
       testing_support::Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
   ASSERT_EQ(code, 0);
-  EXPECT_NE(transcript.find(R"({"t":0.5,"frame":30,"object":"Player","position":[0.0,0.9,-10.0],"rotation":[0.0,0.0,0.0],"active":true})"),
-            std::string::npos)
-      << transcript;
+  // The doctor stands at the reception's start (its height is the floor's, to Bullet's margin),
+  // idle and grounded.
+  const size_t sample = transcript.find(R"({"t":0.5,"frame":30,"object":"Player","position":[0.0,0.0)");
+  ASSERT_NE(sample, std::string::npos) << transcript;
+  const std::string line = transcript.substr(sample, transcript.find('\n', sample) - sample);
+  EXPECT_NE(line.find(R"(-10.0],"rotation":[0.0,0.0,0.0],"active":true,"Animator.state":"Idle")"), std::string::npos) << line;
+  EXPECT_NE(line.find(R"("CharacterController.grounded":true,"CharacterController.forward":0.0)"), std::string::npos) << line;
   EXPECT_EQ(transcript.find(R"("event")"), std::string::npos) << "events need --trace";
 }
 

@@ -56,7 +56,7 @@ TEST_F(LevelTraceTest, TheTriageTraceShowsTheZoneEnterTheWrittenCallAndTheComple
   ASSERT_NE(arm, calls.end()) << Lines();
   EXPECT_EQ(Str(*arm, "target"), "Activities/Triage/Desk Zone:ButtonEventsAssign");
   EXPECT_EQ(Str(*arm, "file"), "scenes/Gameplay.yaml");
-  EXPECT_EQ(std::get<int64_t>(*engine::FindField(*arm, "line")), 155);
+  EXPECT_EQ(std::get<int64_t>(*engine::FindField(*arm, "line")), 157);
   EXPECT_FALSE(capture_.OfKind("button_show").empty()) << Lines();
   EXPECT_FALSE(capture_.OfKind("button_hide").empty()) << Lines();
 
@@ -73,7 +73,8 @@ TEST_F(LevelTraceTest, TheStopAccountOfAStalledLevelShowsWhatIsArmedAndHowFarAwa
   const std::string account = app::StopAccount(World());
   EXPECT_NE(account.find("activity: Activities/Triage (Activity = 3)"), std::string::npos) << account;
   EXPECT_NE(account.find("armed: HUD/Controls/ActionButton by Activities/Triage/Desk Zone"), std::string::npos) << account;
-  EXPECT_NE(account.find("zone: Activities/Triage/Desk Zone, 0."), std::string::npos) << "standing in it\n" << account;
+  // Standing in it: the distance is the player's feet to the zone's centre, 1 m up.
+  EXPECT_NE(account.find("zone: Activities/Triage/Desk Zone, 1."), std::string::npos) << "standing in it\n" << account;
   EXPECT_NE(account.find("zone: Activities/Triage/Bed Zone, 8."), std::string::npos) << account;
 }
 

@@ -83,6 +83,8 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
   virtual void OnTriggerExit(Collider& other) { (void)other; }
   virtual void OnAnimatorMove() {}
+  // Whether this component's type overrides OnAnimatorMove.
+  bool TakesRootMotion() const { return (frameHooks_ & ComponentHooks::kAnimatorMoveBit) != 0; }
   // A watch sample of this component's object is being written (play --watch): a component may
   // add fields to it, each key starting with its type name ("Rigidbody.velocity"). Adds none
   // by default.

@@ -20,6 +20,9 @@ class ComponentHooks {
   // A set of FrameHooks, one bit (1 << hook) each.
   using Set = uint8_t;
   static constexpr bool Has(Set set, FrameHook hook) { return (set >> hook) & 1u; }
+  // Not a frame hook: set when the type overrides OnAnimatorMove, so an animator knows whether a
+  // component on its object takes the root motion.
+  static constexpr Set kAnimatorMoveBit = 1u << kFrameHookCount;
 
   template <class T>
   static constexpr Set Of();
@@ -39,6 +42,7 @@ constexpr ComponentHooks::Set ComponentHooks::Of() {
   if (!requires { requires std::is_same_v<decltype(&T::Update), Hook>; }) set |= 1u << kUpdateHook;
   if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; }) set |= 1u << kLateUpdateHook;
   if (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; }) set |= 1u << kFixedUpdateHook;
+  if (!requires { requires std::is_same_v<decltype(&T::OnAnimatorMove), Hook>; }) set |= kAnimatorMoveBit;
   return set;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/systems/StandardSystems.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/World.h"
@@ -9,6 +10,7 @@ namespace engine {
 
 void AddStandardSystems(World& world) {
   world.AddSystem<PhysicsWorld>(world);
+  world.AddSystem<AnimationSystem>();
   world.AddSystem<CameraRig>(world);
   world.AddSystem<UISystem>(world.GetTime());
 }

@@ -1,3 +1,4 @@
+#include "engine/anim/Animator.h"
 #include "game/camera/CameraManager.h"
 
 #include "engine/core/GameObject.h"

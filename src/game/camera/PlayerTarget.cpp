@@ -1,5 +1,6 @@
 #include "game/camera/PlayerTarget.h"
 
+#include "engine/anim/Animator.h"
 #include "game/hub/GameManager.h"
 
 namespace game {

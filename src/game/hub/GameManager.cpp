@@ -1,5 +1,6 @@
 #include "game/hub/GameManager.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/reflect/Reflection.h"
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ASMethods.h"
@@ -13,7 +14,7 @@ namespace game {
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
   t.about("The hub of a gameplay scene: initialises the managers and reaches the player")
-      .field("Player", &GameManager::Player).about("The player character, carrying its ControllerInputManager")
+      .field("Player", &GameManager::Player).about("The animator of the player character, whose object carries its ControllerInputManager")
       .op("InitAllBehavior", &GameManager::InitAllBehavior).about("Initialises every manager registered with the hub (runs on the first frame)")
       .op("SetControlls", &GameManager::SetControlls).about("False freezes the player's movement input, true gives it back")
       .op("SetPlayerPosition", &GameManager::SetPlayerPosition).about("Gives the player the position and rotation of the given transform")

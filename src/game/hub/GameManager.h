@@ -20,6 +20,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/ReflectFwd.h"
 
+namespace engine {
+class Animator;
+}
+
 namespace game {
 
 class ControllerInputManager;
@@ -32,9 +36,9 @@ class GameManager : public engine::Component {
   CallbackList m_InitAllBehavior;
   CallbackList m_TickUpdate;
   CallbackList m_FixedTickUpdate;
-  // The player character. Its object's transform is the player's, and it carries the player's
-  // ControllerInputManager.
-  engine::Ref<engine::GameObject> Player;
+  // The animator of the player character. Its object's transform is the player's, and it carries
+  // the player's ControllerInputManager.
+  engine::Ref<engine::Animator> Player;
 
   void InitAllBehavior();
   void SetControlls(bool value);

@@ -12,7 +12,7 @@ namespace {
 
 namespace keys = game::PrefKeys;
 
-// The shipped gameplay scene's triage level, walked by moving the player's rigid body.
+// The shipped gameplay scene's triage level, walked with the stick.
 class TriagePlaythroughTest : public testing_support::ShippedLevelFixture {
  protected:
   TriagePlaythroughTest() { StartLevel(3); }
@@ -34,7 +34,7 @@ TEST_F(TriagePlaythroughTest, DeskArmsTheButtonWhichArmsTheBedWhichCompletes) {
   Seconds(1.1);
   EXPECT_TRUE(Completed());
   EXPECT_EQ(game::ReadPref(World(), keys::UnLockedActivity), 4);
-  EXPECT_NEAR(Player().Position().y, 0.9f, 0.05f) << "stood on the floor all along";
+  EXPECT_NEAR(Player().Position().y, 0.0f, 0.05f) << "stood on the floor all along";
 }
 
 TEST_F(TriagePlaythroughTest, LeavingTheDeskZoneWithoutTakingTheChartHidesTheButton) {

@@ -65,7 +65,7 @@ objects:
   - name: T
     components: [ProbeTicker: {Label: T}]
   - name: Player
-    components: [ControllerInputManager: {}]
+    components: [Animator: {}, ControllerInputManager: {}]
 )";
 
 TEST_F(GameManagerTest, FirstFrameSetsFrameRateTakesControllerAndRunsInitsOnceInRegistrationOrder) {

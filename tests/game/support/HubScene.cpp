@@ -9,6 +9,7 @@ constexpr std::string_view kHubAndPlayer = R"(
     tag: Player
     transform: {position: [0, 0, -10]}
     components:
+      - Animator: {}
       - ControllerInputManager: {}
       - CapsuleCollider: {radius: 0.4, height: 1.8}
       - Rigidbody: {isKinematic: true, useGravity: false}

@@ -1,7 +1,7 @@
 #pragma once
 // The frame of a gameplay scene that game tests build on, as scene text:
 //   Hub      GameManager, its Player the object below
-//   Player   tagged "Player" at (0, 0, -10): ControllerInputManager, a capsule collider (0.4 m
+//   Player   tagged "Player" at (0, 0, -10): Animator (no controller), ControllerInputManager, a capsule collider (0.4 m
 //            radius, 1.8 m tall) on a kinematic Rigidbody, so trigger zones see it
 //   HUD      UIManager wired to its children: Action (Button), Controls and Indicators
 //            (CanvasGroup), Pause and Complete (inactive panels), Loading (inactive, with Slider

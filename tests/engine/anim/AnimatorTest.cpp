@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/Reflection.h"
+#include "engine/systems/StandardSystems.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::Animator;
+using engine::Vec3;
+
+// Receives animation events and, when asked, the root motion.
+class EventProbe : public engine::Component {
+ public:
+  std::vector<std::string> calls;
+  void Step(const std::string& foot) { calls.push_back("Step " + foot); }
+  void Ping() { calls.push_back("Ping"); }
+  static void Reflect(engine::TypeBuilder<EventProbe>& t) {
+    t.op("Step", &EventProbe::Step).op("Ping", &EventProbe::Ping);
+  }
+};
+REGISTER_COMPONENT(EventProbe);
+
+// Swaps its animator's controller from inside an animation event.
+class Swapper : public engine::Component {
+ public:
+  engine::AssetRef<engine::AnimatorController> next;
+  void Swap(const std::string&) { GetComponent<Animator>()->SetController(next); }
+  static void Reflect(engine::TypeBuilder<Swapper>& t) { t.field("next", &Swapper::next).op("Step", &Swapper::Swap); }
+};
+REGISTER_COMPONENT(Swapper);
+
+class MotionTaker : public engine::Component {
+ public:
+  Vec3 total{0.0f};
+  int calls = 0;
+  void OnAnimatorMove() override {
+    total += GetComponent<Animator>()->DeltaPosition();
+    ++calls;
+  }
+  static void Reflect(engine::TypeBuilder<MotionTaker>&) {}
+};
+REGISTER_COMPONENT(MotionTaker);
+
+constexpr std::string_view kController = R"(AnimatorController:
+  parameters:
+    - {name: Speed, type: Float}
+    - {name: Go, type: Trigger}
+    - {name: Busy, type: Bool}
+  clips:
+    - {name: Idle, length: 1}
+    - {name: Walk, length: 1, velocity: [0, 0, 2], events: [{time: 0.5, function: Step, parameter: left}]}
+    - {name: Run, length: 0.5, velocity: [0, 0, 4], turnRate: 90}
+    - {name: Wave, length: 1, loop: false, events: [{time: 0.25, function: Ping}]}
+  layers:
+    - name: Base Layer
+      defaultState: Idle
+      states:
+        - {name: Idle, clip: Idle}
+        - {name: Walk, clip: Walk}
+        - name: Move
+          blend: {parameterX: Speed, motions: [{clip: Walk, position: [0, 0]}, {clip: Run, position: [1, 0]}]}
+        - name: Wave
+          clip: Wave
+          callbacks: [{on: Enter, parameter: Busy, value: 1}, {on: Exit, parameter: Busy, value: 0}]
+      transitions:
+        - {from: Idle, to: Wave, duration: 0, conditions: [{parameter: Go, mode: If}]}
+        - {from: Wave, to: Idle, duration: 0, hasExitTime: true, exitTime: 1}
+)";
+
+class AnimatorTest : public testing_support::WorldFixture {
+ protected:
+  AnimatorTest() {
+    engine::AddStandardSystems(World());
+    WriteAsset("anim/Test.yaml", kController);
+  }
+
+  int Mentions(std::string_view text) const {
+    int n = 0;
+    for (const auto& e : log_.Entries()) n += e.message.find(text) != std::string::npos;
+    return n;
+  }
+
+  Animator& Load(std::string_view extra = "", bool rootMotion = true) {
+    LoadScene("A", std::string("objects:\n  - name: Doc\n    components:\n      - Animator: {controller: anim/Test.yaml, applyRootMotion: ") +
+                       (rootMotion ? "true" : "false") + "}\n" + std::string(extra));
+    return *Object("Doc").GetComponent<Animator>();
+  }
+};
+
+TEST_F(AnimatorTest, DampedFloatApproachesCriticallyAndUndampedSetsAtOnce) {
+  Animator& a = Load();
+  float previous = 0.0f;
+  for (int i = 0; i < 30; ++i) {
+    a.SetFloat("Speed", 1.0f, 0.1f, 1.0f / 60.0f);
+    const float v = a.GetFloat("Speed");
+    EXPECT_GT(v, previous);  // never overshoots back down
+    EXPECT_LE(v, 1.0f);
+    previous = v;
+  }
+  EXPECT_NEAR(previous, 1.0f, 0.01f);  // half a second is five damp times
+  a.SetFloat("Speed", 0.25f);
+  EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 0.25f);
+  EXPECT_FLOAT_EQ(a.GetFloat("Missing"), 0.0f);
+  EXPECT_EQ(Mentions("no parameter 'Missing'"), 1);
+  a.GetFloat("Missing");
+  EXPECT_EQ(Mentions("no parameter 'Missing'"), 1);  // once per animator
+}
+
+TEST_F(AnimatorTest, CrossFadeInFixedTimeSwitchesAfterItsDurationAndIsNotRestarted) {
+  Animator& a = Load();
+  Frames(1);
+  a.CrossFadeInFixedTime("Walk", 0.1f, 0, 0.25f);
+  EXPECT_TRUE(a.IsInTransition(0));
+  EXPECT_EQ(a.GetNextAnimatorStateInfo(0).name, "Walk");
+  EXPECT_NEAR(a.GetNextAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-5f);
+  Frames(3);
+  a.CrossFadeInFixedTime("Walk", 0.1f);  // already the destination: ignored
+  EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).name, "Idle");
+  Frames(4);  // 7 frames > 0.1 s
+  EXPECT_FALSE(a.IsInTransition(0));
+  EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).name, "Walk");
+  EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f + 7.0f / 60.0f, 1e-4f);
+  a.CrossFadeInFixedTime("Nowhere", 0.1f);
+  EXPECT_EQ(Mentions("no state 'Nowhere'"), 1);
+}
+
+TEST_F(AnimatorTest, TriggerTransitionCallbacksAndExitTime) {
+  Animator& a = Load();
+  Frames(1);
+  a.SetTrigger("Go");
+  Frames(1);
+  EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).name, "Wave");
+  EXPECT_TRUE(a.GetBool("Busy"));  // enter callback
+  Frames(1);
+  EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).name, "Wave");  // the trigger was used up
+  Frames(60);
+  EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).name, "Idle");  // exit time reached
+  EXPECT_FALSE(a.GetBool("Busy"));                           // exit callback
+}
+
+TEST_F(AnimatorTest, EventsReachComponentsOncePerPassOfTheirTime) {
+  Animator& a = Load("      - EventProbe: {}\n");
+  auto& probe = *Object("Doc").GetComponent<EventProbe>();
+  a.CrossFadeInFixedTime("Walk", 0.0f);
+  Seconds(2.1);  // the walk loops twice past 0.5 s
+  EXPECT_EQ(probe.calls, (std::vector<std::string>{"Step left", "Step left"}));
+  a.CrossFadeInFixedTime("Wave", 0.0f);
+  Seconds(2.0);  // no loop: once
+  EXPECT_EQ(probe.calls.back(), "Ping");
+  EXPECT_EQ(probe.calls.size(), 3u);
+}
+
+TEST_F(AnimatorTest, RootMotionMovesTheObjectOrGoesToTheTakingComponent) {
+  Animator& a = Load();
+  Object("Doc").GetTransform().SetEulerAngles({0, 90, 0});
+  a.CrossFadeInFixedTime("Walk", 0.0f);
+  Seconds(1.0);
+  EXPECT_NEAR(Object("Doc").GetTransform().Position().x, 2.0f, 0.05f);  // 2 m/s along its forward (+X)
+  EXPECT_NEAR(Object("Doc").GetTransform().Position().z, 0.0f, 1e-4f);
+
+  Animator& b = Load("      - MotionTaker: {}\n");
+  b.CrossFadeInFixedTime("Move", 0.0f);
+  b.SetFloat("Speed", 0.5f);  // halfway between walk (2 m/s) and run (4 m/s)
+  Seconds(1.0);
+  auto& taker = *Object("Doc").GetComponent<MotionTaker>();
+  EXPECT_GT(taker.calls, 50);
+  EXPECT_NEAR(taker.total.z, 3.0f, 0.1f);
+  EXPECT_NEAR(Object("Doc").GetTransform().Position().z, 0.0f, 1e-5f);  // the taker did not move it
+}
+
+TEST_F(AnimatorTest, SwappingTheControllerRestartsItEvenFromInsideItsOwnEvent) {
+  WriteAsset("anim/Other.yaml", R"(AnimatorController:
+  parameters: [{name: Mood, type: Int, default: 2}]
+  clips: [{name: Sit, length: 1}]
+  layers: [{name: Base, states: [{name: Sitting, clip: Sit}]}]
+)");
+  Animator& a = Load("      - Swapper: {next: anim/Other.yaml}\n");
+  a.SetAvatar("Nurse");
+  a.CrossFadeInFixedTime("Walk", 0.0f);
+  Seconds(0.6);  // the walk's step event swaps the controller mid-update
+  EXPECT_EQ(a.Controller()->layers[0].name, "Base");
+  EXPECT_EQ(a.GetInteger("Mood"), 2);
+  EXPECT_EQ(a.GetAvatar(), "Nurse");
+  Frames(2);
+  EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).name, "Sitting");
+  EXPECT_GT(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+}
+
+TEST_F(AnimatorTest, ControllerErrorsNameTheAssetLine) {
+  WriteAsset("anim/Bad.yaml", R"(AnimatorController:
+  clips: [{name: Idle}]
+  layers:
+    - states:
+        - {name: Idle, clip: Idel}
+      transitions:
+        - {to: Idle, conditions: [{parameter: Nope}]}
+)");
+  const auto problems = LoadProblems("objects:\n  - name: Doc\n    components: [Animator: {controller: anim/Bad.yaml}]\n");
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("Bad.yaml:5: "), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("no clip named 'Idel'"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("Bad.yaml:7: "), std::string::npos) << problems[1];
+}
+
+}  // namespace
