@@ -85,6 +85,8 @@ struct ColliderEntry {
   Vec3 position{0.0f};
   Quat rotation = Identity();
   uint64_t version = 0;
+  bool watching = false;  // its transform is watched (while placed)
+  bool queued = false;    // on the world's list of colliders with written fields
 
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // when not part of a body
@@ -199,6 +201,7 @@ class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
 
 struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
+  SceneGraph& graph;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -212,11 +215,13 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerTracker::Pair> touching;  // reused each step
   std::vector<ColliderEntry*> followers;
   std::vector<ColliderEntry*> triggerEntries;
+  std::vector<Collider*> writtenColliders;    // fields written since the last sync
+  std::vector<Transform*> changedTransforms;  // reused each sync
   bool listsStale = false;
   uint32_t nextId = 1;
   float stepLength = 0.02f;
 
-  explicit Impl(PhysicsWorld& o) : owner(o) {
+  Impl(PhysicsWorld& o, SceneGraph& g) : owner(o), graph(g) {
     (void)kProfilerOff;
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders are left asleep; their bounds are updated when we move them.
@@ -249,6 +254,10 @@ struct PhysicsWorld::Impl {
     e.position = t.Position();
     e.rotation = t.Rotation();
     e.version = t.Version();
+    if (!e.watching) {
+      c.GetTransform().Watch();
+      e.watching = true;
+    }
     e.shape = MakeShape(e.geometry);
     e.shape->setUserPointer(&e);
     e.attached = EntryOf(c.AttachedRigidbody());
@@ -274,9 +283,31 @@ struct PhysicsWorld::Impl {
     if (e.attached && !e.trigger) object->setIgnoreCollisionCheck(e.attached->body.get(), true);
     // Triggers take no part in Bullet's own pair processing (mask 0): contactTest finds their
     // overlaps, filtered by layer in TriggerContacts.
-    world.addCollisionObject(object.get(), Group(e.layer), e.trigger ? 0 : Mask(e.layer));
+    AddToBroadphase(*object, Group(e.layer), e.trigger ? 0 : Mask(e.layer));
     object->setActivationState(ISLAND_SLEEPING);
     e.object = std::move(object);
+  }
+
+  // Standalone colliders live in the broadphase only, not in the world's object list: Bullet walks
+  // that list several times a step (bounds, kinematic state, simulation islands), and they need
+  // none of it. They never move under the simulation, we update their bounds when we move them,
+  // and contacts, rays and contact tests reach objects through the broadphase. Island tag and
+  // companion -1 mark them as fixed for the solver, as the list walks would have.
+  void AddToBroadphase(btCollisionObject& object, int group, int mask) {
+    object.setIslandTag(-1);
+    object.setCompanionId(-1);
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    object.setBroadphaseHandle(broadphase.createProxy(low, high, object.getCollisionShape()->getShapeType(), &object,
+                                                      group, mask, &dispatcher));
+  }
+
+  void RemoveFromBroadphase(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    object.setBroadphaseHandle(nullptr);
   }
 
   static btTransform StandalonePose(const ColliderEntry& e) {
@@ -291,11 +322,20 @@ struct PhysicsWorld::Impl {
       Configure(*host);
     }
     if (e.object) {
-      world.removeCollisionObject(e.object.get());
+      RemoveFromBroadphase(*e.object);
       e.object.reset();
     }
     e.shape.reset();
     e.attached = nullptr;
+  }
+
+  void StopWatching(ColliderEntry& e) {
+    if (e.watching) e.collider->GetTransform().Unwatch();
+    e.watching = false;
+    if (e.queued) {
+      writtenColliders.erase(std::find(writtenColliders.begin(), writtenColliders.end(), e.collider));
+      e.queued = false;
+    }
   }
 
   void Replace(ColliderEntry& e) {
@@ -320,6 +360,7 @@ struct PhysicsWorld::Impl {
   void Drop(Collider& c) {
     const size_t index = static_cast<size_t>(c.entry_);
     Unplace(*colliders[index]);
+    StopWatching(*colliders[index]);
     if (index + 1 != colliders.size()) {
       colliders[index] = std::move(colliders.back());
       colliders[index]->collider->entry_ = static_cast<int32_t>(index);
@@ -521,7 +562,20 @@ struct PhysicsWorld::Impl {
       RefreshBody(*b);
       SyncBodyIn(*b);
     }
-    for (const auto& e : colliders) RefreshCollider(*e);
+    graph.TakeChangedTransforms(changedTransforms);
+    for (Transform* t : changedTransforms) {
+      for (const auto& component : t->GetGameObject().Components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (c && c->world_ == &owner) RefreshCollider(EntryOf(*c));
+      }
+    }
+    // A refresh writes no fields, so the list holds still while it is walked.
+    for (Collider* c : writtenColliders) {
+      ColliderEntry& e = EntryOf(*c);
+      e.queued = false;
+      RefreshCollider(e);
+    }
+    writtenColliders.clear();
   }
 
   void FindTriggerContacts() {
@@ -545,8 +599,10 @@ struct PhysicsWorld::Impl {
 
   void ReleaseAll() {
     listsStale = true;
+    writtenColliders.clear();
     for (const auto& e : colliders) {
-      if (e->object) world.removeCollisionObject(e->object.get());
+      if (e->object) RemoveFromBroadphase(*e->object);
+      if (e->watching) e->collider->GetTransform().Unwatch();
       e->collider->world_ = nullptr;
       e->collider->entry_ = -1;
       e->collider->simulationId_ = 0;
@@ -563,7 +619,7 @@ struct PhysicsWorld::Impl {
 
 // --- PhysicsWorld ------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(*this)) {
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(*this, world.Graph())) {
   const SceneGraph& graph = world.Graph();
   for (Rigidbody* body : graph.FindObjectsOfType<Rigidbody>()) {
     if (body->IsActiveAndEnabled()) AddBody(*body);
@@ -658,6 +714,13 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   impl.Place(*impl.colliders.back());
 }
 
+void PhysicsWorld::QueueCollider(Collider& collider) {
+  ColliderEntry& e = impl_->EntryOf(collider);
+  if (e.queued) return;
+  e.queued = true;
+  impl_->writtenColliders.push_back(&collider);
+}
+
 void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (collider.world_ != this) return;
   std::vector<TriggerTracker::Pair> pairs = impl_->triggers.Take(collider);
@@ -728,7 +791,7 @@ void PhysicsWorld::Forget(Rigidbody& rb) {
     e->attached = nullptr;
     if (e->object) {
       // It ignored collisions with this body; rebuilt without the pointer that is about to go.
-      impl.world.removeCollisionObject(e->object.get());
+      impl.RemoveFromBroadphase(*e->object);
       e->object.reset();
       impl.AddStandalone(*e);
     }
