@@ -164,6 +164,14 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
   const ColliderEntry* entry_ = nullptr;
 };
 
+// The simulation's pass over broadphase pairs, except that pairs with a trigger get no contacts:
+// only triggers lack a contact response, and FindTriggerContacts tests their pairs itself.
+void NearCallbackWithoutTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a->hasContactResponse() && b->hasContactResponse()) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Colliders that truly overlap one trigger (Bullet also reports points up to a small positive
 // distance, which do not count).
 class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
@@ -214,7 +222,6 @@ struct PhysicsWorld::Impl {
   TriggerTracker triggers;
   std::vector<TriggerTracker::Pair> touching;  // reused each step
   std::vector<ColliderEntry*> followers;
-  std::vector<ColliderEntry*> triggerEntries;
   std::vector<Collider*> writtenColliders;    // fields written since the last sync
   std::vector<Transform*> changedTransforms;  // reused each sync
   bool listsStale = false;
@@ -223,6 +230,7 @@ struct PhysicsWorld::Impl {
 
   Impl(PhysicsWorld& o, SceneGraph& g) : owner(o), graph(g) {
     (void)kProfilerOff;
+    dispatcher.setNearCallback(NearCallbackWithoutTriggers);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders are left asleep; their bounds are updated when we move them.
     world.setForceUpdateAllAabbs(false);
@@ -281,9 +289,9 @@ struct PhysicsWorld::Impl {
     object->setCollisionFlags(flags);
     object->setWorldTransform(StandalonePose(e));
     if (e.attached && !e.trigger) object->setIgnoreCollisionCheck(e.attached->body.get(), true);
-    // Triggers take no part in Bullet's own pair processing (mask 0): contactTest finds their
-    // overlaps, filtered by layer in TriggerContacts.
-    AddToBroadphase(*object, Group(e.layer), e.trigger ? 0 : Mask(e.layer));
+    // Triggers get broadphase pairs like any collider, but no contacts (NearCallbackWithoutTriggers):
+    // FindTriggerContacts tests their pairs itself.
+    AddToBroadphase(*object, Group(e.layer), Mask(e.layer));
     object->setActivationState(ISLAND_SLEEPING);
     e.object = std::move(object);
   }
@@ -343,15 +351,13 @@ struct PhysicsWorld::Impl {
     Place(e);
   }
 
-  // The standalone colliders that move with a body, and the triggers: the few a step visits
-  // after the simulation. Rebuilt after any collider is placed or unplaced.
+  // The standalone colliders that move with a body: the few a step visits after the
+  // simulation. Rebuilt after any collider is placed or unplaced.
   void RebuildLists() {
     if (!listsStale) return;
     followers.clear();
-    triggerEntries.clear();
     for (const auto& e : colliders) {
       if (e->object && e->attached) followers.push_back(e.get());
-      if (e->object && e->trigger) triggerEntries.push_back(e.get());
     }
     listsStale = false;
   }
@@ -578,12 +584,29 @@ struct PhysicsWorld::Impl {
     writtenColliders.clear();
   }
 
+  // Trigger pairs come from the broadphase's overlapping pairs (whose bounds contain the shapes'),
+  // and only those get the exact test.
   void FindTriggerContacts() {
     touching.clear();
-    for (ColliderEntry* e : triggerEntries) {
-      TriggerContacts contacts(*e, collidesWith[static_cast<size_t>(e->layer)], touching);
-      world.contactTest(e->object.get(), contacts);
+    const btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+      auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+      const ColliderEntry* trigger = TriggerOf(*a);
+      if (!trigger) {
+        trigger = TriggerOf(*b);
+        std::swap(a, b);
+      }
+      if (!trigger) continue;
+      TriggerContacts contacts(*trigger, collidesWith[static_cast<size_t>(trigger->layer)], touching);
+      if (contacts.needsCollision(b->getBroadphaseHandle())) world.contactPairTest(a, b, contacts);
     }
+  }
+
+  static const ColliderEntry* TriggerOf(const btCollisionObject& object) {
+    if (object.getUserIndex() != kColliderTag) return nullptr;
+    const auto* entry = static_cast<const ColliderEntry*>(object.getUserPointer());
+    return entry->trigger ? entry : nullptr;
   }
 
   // --- Layers -----------------------------------------------------------------------------------
