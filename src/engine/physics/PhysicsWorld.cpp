@@ -164,6 +164,19 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
   const ColliderEntry* entry_ = nullptr;
 };
 
+// Bullet allocates and clears pools for 4096 contact manifolds and collision algorithms at start,
+// most of the start-up time; a level's bodies touch far fewer at once. Past these sizes Bullet
+// takes further ones from the heap.
+constexpr int kManifoldPool = 256;
+constexpr int kAlgorithmPool = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+  return info;
+}
+
 // The simulation's pass over broadphase pairs, except that pairs with a trigger get no contacts:
 // only triggers lack a contact response, and FindTriggerContacts tests their pairs itself.
 void NearCallbackWithoutTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -210,7 +223,7 @@ class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
 struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
   SceneGraph& graph;
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
