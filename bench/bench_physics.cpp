@@ -109,4 +109,15 @@ void BM_PhysicsStep(benchmark::State& state) {
 // Without triggers: what the trigger tests cost on top of the simulation.
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// Start-up: a World's physics made and dropped, with nothing in it.
+void BM_PhysicsWorldStart(benchmark::State& state) {
+  bench_support::Content content;
+  engine::World world(engine::WorldOptions{content.root});
+  for (auto _ : state) {
+    auto physics = std::make_unique<engine::PhysicsWorld>(world);
+    benchmark::DoNotOptimize(physics.get());
+  }
+}
+BENCHMARK(BM_PhysicsWorldStart)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

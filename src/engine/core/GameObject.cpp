@@ -52,7 +52,9 @@ void GameObject::SetLayer(int layer) {
     Log::Error("Layer " + std::to_string(layer) + " is out of range 0..31", this);
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  transform_.QueueChange();
 }
 
 void GameObject::SetActive(bool active) { graph_.SetObjectActive(*this, active); }

@@ -437,4 +437,16 @@ size_t SceneGraph::ObjectCount() const {
   return count;
 }
 
+void SceneGraph::TakeChangedTransforms(std::vector<Transform*>& out) {
+  out.clear();
+  for (const Ref<Transform>& ref : changedTransforms_) {
+    Transform* t = ref.Get();
+    if (!t) continue;
+    t->queued_ = false;
+    t->UpdateWorld();
+    out.push_back(t);
+  }
+  changedTransforms_.clear();
+}
+
 }  // namespace engine

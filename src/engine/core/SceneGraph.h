@@ -129,11 +129,18 @@ class SceneGraph {
 
   size_t ObjectCount() const;
 
+  // --- Changed transforms (see Transform::Watch) -----------------------------------------------
+  // Moves the watched transforms queued since the last call, those that still exist, into `out`
+  // (replacing its contents), each once and with its world pose up to date. One follower system
+  // per graph takes them.
+  void TakeChangedTransforms(std::vector<Transform*>& out);
+
   // Used by GameObject, Component and Transform.
   void OnComponentAdded(Component& component);
   void SetComponentEnabled(Component& component, bool enabled);
   void SetObjectActive(GameObject& object, bool active);
   void Reparent(Transform& child, Transform* parent, bool worldPositionStays);
+  void QueueChangedTransform(Transform& transform) { changedTransforms_.emplace_back(transform); }
 
  private:
   struct Batch {
@@ -171,6 +178,7 @@ class SceneGraph {
 
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::vector<Ref<Transform>> changedTransforms_;
   std::unique_ptr<Batch> batch_;
 };
 

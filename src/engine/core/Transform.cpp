@@ -17,7 +17,23 @@ void Transform::MarkDirty() {
   if (dirty_) return;
   dirty_ = true;
   ++version_;
+  QueueChange();
   for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::Watch() {
+  ++watchers_;
+  UpdateWorld();
+}
+
+void Transform::Unwatch() {
+  if (watchers_ > 0) --watchers_;
+}
+
+void Transform::QueueChange() {
+  if (watchers_ == 0 || queued_) return;
+  queued_ = true;
+  owner_.Graph().QueueChangedTransform(*this);
 }
 
 void Transform::UpdateWorld() const {

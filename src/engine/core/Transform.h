@@ -43,6 +43,12 @@ class Transform final : public Object {
   // this transform or an ancestor, or by re-parenting. Equal versions mean an unchanged pose, so a
   // follower (a collider) that remembers the version it last read can skip an unchanged one.
   uint64_t Version() const { return version_; }
+  // A follower system (physics) watches the transforms it mirrors, so that it visits only those
+  // that changed: while watched, a transform is queued once on its graph
+  // (SceneGraph::TakeChangedTransforms) when its Version() changes or its object's layer does.
+  // Watches nest: each Watch is ended by one Unwatch.
+  void Watch();
+  void Unwatch();
   void SetPosition(Vec3 p);
   void SetRotation(Quat r);
   void SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
@@ -104,6 +110,8 @@ class Transform final : public Object {
   void SettleUnderNewParent(const WorldPose& before, bool keepWorldPose);
   void MarkDirty();
   void UpdateWorld() const;
+  void QueueChange();
+  friend class GameObject;  // queues layer changes
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -116,6 +124,10 @@ class Transform final : public Object {
   // Bumped each time the transform turns dirty. A clean transform has only clean ancestors, so
   // after any read of the pose the next change to it or above it bumps this.
   uint64_t version_ = 0;
+  // Invariant: a watched transform that is not queued is clean, so that the next change to it or
+  // above it reaches MarkDirty's walk and queues it.
+  uint32_t watchers_ = 0;
+  bool queued_ = false;
   mutable Mat4 localToWorld_{1.0f};
   mutable Quat worldRotation_ = Identity();
   mutable Vec3 lossyScale_{1.0f};

@@ -18,8 +18,8 @@ Collider::Geometry BoxCollider::WorldGeometry() const {
   const Vec3 scale = GetTransform().LossyScale();
   Geometry g;
   g.kind = ShapeKind::Box;
-  g.halfExtents = glm::abs(size * scale) * 0.5f;
-  g.offset = center * scale;
+  g.halfExtents = glm::abs(size.Get() * scale) * 0.5f;
+  g.offset = center.Get() * scale;
   return g;
 }
 

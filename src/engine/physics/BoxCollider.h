@@ -7,7 +7,7 @@ namespace engine {
 
 class BoxCollider final : public Collider {
  public:
-  Vec3 size{1.0f};  // full edge lengths; negative values count as positive
+  ColliderField<Vec3> size{*this, Vec3(1.0f)};  // full edge lengths; negative values count as positive
 
   Geometry WorldGeometry() const override;
   static void Reflect(TypeBuilder<BoxCollider>& t);

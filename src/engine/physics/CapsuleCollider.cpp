@@ -19,13 +19,13 @@ REGISTER_COMPONENT(CapsuleCollider);
 
 Collider::Geometry CapsuleCollider::WorldGeometry() const {
   const Vec3 scale = glm::abs(GetTransform().LossyScale());
-  const int axis = static_cast<int>(direction);
+  const int axis = static_cast<int>(direction.Get());
   Geometry g;
   g.kind = ShapeKind::Capsule;
   g.axis = axis;
-  g.radius = std::abs(radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-  g.height = std::max(std::abs(height) * scale[axis], 2.0f * g.radius);
-  g.offset = center * GetTransform().LossyScale();
+  g.radius = std::abs(radius.Get()) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+  g.height = std::max(std::abs(height.Get()) * scale[axis], 2.0f * g.radius);
+  g.offset = center.Get() * GetTransform().LossyScale();
   return g;
 }
 

@@ -11,9 +11,9 @@ class CapsuleCollider final : public Collider {
  public:
   enum class Axis { X, Y, Z };
 
-  float radius = 0.5f;
-  float height = 2.0f;
-  Axis direction = Axis::Y;
+  ColliderField<float> radius{*this, 0.5f};
+  ColliderField<float> height{*this, 2.0f};
+  ColliderField<Axis> direction{*this, Axis::Y};
 
   Geometry WorldGeometry() const override;
   static void Reflect(TypeBuilder<CapsuleCollider>& t);

@@ -19,6 +19,10 @@ void Collider::Reflect(TypeBuilder<Collider>& t) {
       .field("center", &Collider::center).about("Centre of the shape in the object's local space").unit("m");
 }
 
+void NoteColliderFieldWrite(Collider& owner) {
+  if (owner.world_) owner.world_->QueueCollider(owner);
+}
+
 Collider::~Collider() {
   if (world_) world_->Forget(*this);
 }

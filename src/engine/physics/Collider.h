@@ -28,6 +28,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/physics/ColliderField.h"
 #include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
@@ -39,9 +40,10 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
-  // Designer fields. Changes are picked up by the next physics step (or SyncTransforms).
-  bool isTrigger = false;
-  Vec3 center{0.0f};  // the shape's centre in the object's local space (scaled with it)
+  // Designer fields. Changes are picked up by the next physics step (or SyncTransforms); a step
+  // visits only the colliders whose fields, transform or layer changed since the last one.
+  ColliderField<bool> isTrigger{*this, false};
+  ColliderField<Vec3> center{*this, Vec3(0.0f)};  // the shape's centre in the object's local space (scaled with it)
 
   // May be absent.
   Rigidbody* AttachedRigidbody() const;
@@ -73,6 +75,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend void NoteColliderFieldWrite(Collider& owner);
   PhysicsWorld* world_ = nullptr;
   int32_t entry_ = -1;  // index in the world's collider table
   uint32_t simulationId_ = 0;

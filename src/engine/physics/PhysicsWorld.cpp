@@ -85,6 +85,8 @@ struct ColliderEntry {
   Vec3 position{0.0f};
   Quat rotation = Identity();
   uint64_t version = 0;
+  bool watching = false;  // its transform is watched (while placed)
+  bool queued = false;    // on the world's list of colliders with written fields
 
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // when not part of a body
@@ -162,6 +164,27 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
   const ColliderEntry* entry_ = nullptr;
 };
 
+// Bullet allocates and clears pools for 4096 contact manifolds and collision algorithms at start,
+// most of the start-up time; a level's bodies touch far fewer at once. Past these sizes Bullet
+// takes further ones from the heap.
+constexpr int kManifoldPool = 256;
+constexpr int kAlgorithmPool = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+  return info;
+}
+
+// The simulation's pass over broadphase pairs, except that pairs with a trigger get no contacts:
+// only triggers lack a contact response, and FindTriggerContacts tests their pairs itself.
+void NearCallbackWithoutTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a->hasContactResponse() && b->hasContactResponse()) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Colliders that truly overlap one trigger (Bullet also reports points up to a small positive
 // distance, which do not count).
 class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
@@ -199,7 +222,8 @@ class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
 
 struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
-  btDefaultCollisionConfiguration configuration;
+  SceneGraph& graph;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -211,13 +235,15 @@ struct PhysicsWorld::Impl {
   TriggerTracker triggers;
   std::vector<TriggerTracker::Pair> touching;  // reused each step
   std::vector<ColliderEntry*> followers;
-  std::vector<ColliderEntry*> triggerEntries;
+  std::vector<Collider*> writtenColliders;    // fields written since the last sync
+  std::vector<Transform*> changedTransforms;  // reused each sync
   bool listsStale = false;
   uint32_t nextId = 1;
   float stepLength = 0.02f;
 
-  explicit Impl(PhysicsWorld& o) : owner(o) {
+  Impl(PhysicsWorld& o, SceneGraph& g) : owner(o), graph(g) {
     (void)kProfilerOff;
+    dispatcher.setNearCallback(NearCallbackWithoutTriggers);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders are left asleep; their bounds are updated when we move them.
     world.setForceUpdateAllAabbs(false);
@@ -249,6 +275,10 @@ struct PhysicsWorld::Impl {
     e.position = t.Position();
     e.rotation = t.Rotation();
     e.version = t.Version();
+    if (!e.watching) {
+      c.GetTransform().Watch();
+      e.watching = true;
+    }
     e.shape = MakeShape(e.geometry);
     e.shape->setUserPointer(&e);
     e.attached = EntryOf(c.AttachedRigidbody());
@@ -272,11 +302,33 @@ struct PhysicsWorld::Impl {
     object->setCollisionFlags(flags);
     object->setWorldTransform(StandalonePose(e));
     if (e.attached && !e.trigger) object->setIgnoreCollisionCheck(e.attached->body.get(), true);
-    // Triggers take no part in Bullet's own pair processing (mask 0): contactTest finds their
-    // overlaps, filtered by layer in TriggerContacts.
-    world.addCollisionObject(object.get(), Group(e.layer), e.trigger ? 0 : Mask(e.layer));
+    // Triggers get broadphase pairs like any collider, but no contacts (NearCallbackWithoutTriggers):
+    // FindTriggerContacts tests their pairs itself.
+    AddToBroadphase(*object, Group(e.layer), Mask(e.layer));
     object->setActivationState(ISLAND_SLEEPING);
     e.object = std::move(object);
+  }
+
+  // Standalone colliders live in the broadphase only, not in the world's object list: Bullet walks
+  // that list several times a step (bounds, kinematic state, simulation islands), and they need
+  // none of it. They never move under the simulation, we update their bounds when we move them,
+  // and contacts, rays and contact tests reach objects through the broadphase. Island tag and
+  // companion -1 mark them as fixed for the solver, as the list walks would have.
+  void AddToBroadphase(btCollisionObject& object, int group, int mask) {
+    object.setIslandTag(-1);
+    object.setCompanionId(-1);
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    object.setBroadphaseHandle(broadphase.createProxy(low, high, object.getCollisionShape()->getShapeType(), &object,
+                                                      group, mask, &dispatcher));
+  }
+
+  void RemoveFromBroadphase(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    object.setBroadphaseHandle(nullptr);
   }
 
   static btTransform StandalonePose(const ColliderEntry& e) {
@@ -291,11 +343,20 @@ struct PhysicsWorld::Impl {
       Configure(*host);
     }
     if (e.object) {
-      world.removeCollisionObject(e.object.get());
+      RemoveFromBroadphase(*e.object);
       e.object.reset();
     }
     e.shape.reset();
     e.attached = nullptr;
+  }
+
+  void StopWatching(ColliderEntry& e) {
+    if (e.watching) e.collider->GetTransform().Unwatch();
+    e.watching = false;
+    if (e.queued) {
+      writtenColliders.erase(std::find(writtenColliders.begin(), writtenColliders.end(), e.collider));
+      e.queued = false;
+    }
   }
 
   void Replace(ColliderEntry& e) {
@@ -303,15 +364,13 @@ struct PhysicsWorld::Impl {
     Place(e);
   }
 
-  // The standalone colliders that move with a body, and the triggers: the few a step visits
-  // after the simulation. Rebuilt after any collider is placed or unplaced.
+  // The standalone colliders that move with a body: the few a step visits after the
+  // simulation. Rebuilt after any collider is placed or unplaced.
   void RebuildLists() {
     if (!listsStale) return;
     followers.clear();
-    triggerEntries.clear();
     for (const auto& e : colliders) {
       if (e->object && e->attached) followers.push_back(e.get());
-      if (e->object && e->trigger) triggerEntries.push_back(e.get());
     }
     listsStale = false;
   }
@@ -320,6 +379,7 @@ struct PhysicsWorld::Impl {
   void Drop(Collider& c) {
     const size_t index = static_cast<size_t>(c.entry_);
     Unplace(*colliders[index]);
+    StopWatching(*colliders[index]);
     if (index + 1 != colliders.size()) {
       colliders[index] = std::move(colliders.back());
       colliders[index]->collider->entry_ = static_cast<int32_t>(index);
@@ -521,15 +581,45 @@ struct PhysicsWorld::Impl {
       RefreshBody(*b);
       SyncBodyIn(*b);
     }
-    for (const auto& e : colliders) RefreshCollider(*e);
+    graph.TakeChangedTransforms(changedTransforms);
+    for (Transform* t : changedTransforms) {
+      for (const auto& component : t->GetGameObject().Components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (c && c->world_ == &owner) RefreshCollider(EntryOf(*c));
+      }
+    }
+    // A refresh writes no fields, so the list holds still while it is walked.
+    for (Collider* c : writtenColliders) {
+      ColliderEntry& e = EntryOf(*c);
+      e.queued = false;
+      RefreshCollider(e);
+    }
+    writtenColliders.clear();
   }
 
+  // Trigger pairs come from the broadphase's overlapping pairs (whose bounds contain the shapes'),
+  // and only those get the exact test.
   void FindTriggerContacts() {
     touching.clear();
-    for (ColliderEntry* e : triggerEntries) {
-      TriggerContacts contacts(*e, collidesWith[static_cast<size_t>(e->layer)], touching);
-      world.contactTest(e->object.get(), contacts);
+    const btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+      auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+      const ColliderEntry* trigger = TriggerOf(*a);
+      if (!trigger) {
+        trigger = TriggerOf(*b);
+        std::swap(a, b);
+      }
+      if (!trigger) continue;
+      TriggerContacts contacts(*trigger, collidesWith[static_cast<size_t>(trigger->layer)], touching);
+      if (contacts.needsCollision(b->getBroadphaseHandle())) world.contactPairTest(a, b, contacts);
     }
+  }
+
+  static const ColliderEntry* TriggerOf(const btCollisionObject& object) {
+    if (object.getUserIndex() != kColliderTag) return nullptr;
+    const auto* entry = static_cast<const ColliderEntry*>(object.getUserPointer());
+    return entry->trigger ? entry : nullptr;
   }
 
   // --- Layers -----------------------------------------------------------------------------------
@@ -545,8 +635,10 @@ struct PhysicsWorld::Impl {
 
   void ReleaseAll() {
     listsStale = true;
+    writtenColliders.clear();
     for (const auto& e : colliders) {
-      if (e->object) world.removeCollisionObject(e->object.get());
+      if (e->object) RemoveFromBroadphase(*e->object);
+      if (e->watching) e->collider->GetTransform().Unwatch();
       e->collider->world_ = nullptr;
       e->collider->entry_ = -1;
       e->collider->simulationId_ = 0;
@@ -563,7 +655,7 @@ struct PhysicsWorld::Impl {
 
 // --- PhysicsWorld ------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(*this)) {
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(*this, world.Graph())) {
   const SceneGraph& graph = world.Graph();
   for (Rigidbody* body : graph.FindObjectsOfType<Rigidbody>()) {
     if (body->IsActiveAndEnabled()) AddBody(*body);
@@ -658,6 +750,13 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   impl.Place(*impl.colliders.back());
 }
 
+void PhysicsWorld::QueueCollider(Collider& collider) {
+  ColliderEntry& e = impl_->EntryOf(collider);
+  if (e.queued) return;
+  e.queued = true;
+  impl_->writtenColliders.push_back(&collider);
+}
+
 void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (collider.world_ != this) return;
   std::vector<TriggerTracker::Pair> pairs = impl_->triggers.Take(collider);
@@ -728,7 +827,7 @@ void PhysicsWorld::Forget(Rigidbody& rb) {
     e->attached = nullptr;
     if (e->object) {
       // It ignored collisions with this body; rebuilt without the pointer that is about to go.
-      impl.world.removeCollisionObject(e->object.get());
+      impl.RemoveFromBroadphase(*e->object);
       e->object.reset();
       impl.AddStandalone(*e);
     }

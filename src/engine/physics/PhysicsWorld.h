@@ -9,6 +9,8 @@
 //   2. the simulation advances by exactly the given step (one tick; no interpolation);
 //   3. dynamic bodies write their pose to their transforms, and their velocities to their fields;
 //   4. trigger exits and enters of this step are delivered (see Collider.h).
+// Step 1 visits the bodies, and only those colliders whose fields, transform or layer changed since
+// the last sync: colliders that stay where they are cost nothing per step.
 // Queries see colliders as the last step left them; colliders enabled since are included at the
 // pose they had when enabled. SyncTransforms() brings everything to the current transforms.
 //
@@ -75,6 +77,7 @@ class PhysicsWorld final : public EngineSystem {
  private:
   friend class Collider;
   friend class Rigidbody;
+  friend void NoteColliderFieldWrite(Collider& owner);
   struct Impl;
 
   // Called by the components' enable and disable hooks. Removing delivers trigger exits.
@@ -82,6 +85,8 @@ class PhysicsWorld final : public EngineSystem {
   void RemoveCollider(Collider& collider);
   void AddBody(Rigidbody& body);
   void RemoveBody(Rigidbody& body);
+  // A designer field of the collider was written: it is looked at again by the next sync.
+  void QueueCollider(Collider& collider);
   // From destructors, when no disable hook ran: removes without any hook.
   void Forget(Collider& collider);
   void Forget(Rigidbody& body);

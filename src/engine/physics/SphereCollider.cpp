@@ -19,8 +19,8 @@ Collider::Geometry SphereCollider::WorldGeometry() const {
   const Vec3 scale = GetTransform().LossyScale();
   Geometry g;
   g.kind = ShapeKind::Sphere;
-  g.radius = std::abs(radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-  g.offset = center * scale;
+  g.radius = std::abs(radius.Get()) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+  g.offset = center.Get() * scale;
   return g;
 }
 

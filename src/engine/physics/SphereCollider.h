@@ -8,7 +8,7 @@ namespace engine {
 
 class SphereCollider final : public Collider {
  public:
-  float radius = 0.5f;
+  ColliderField<float> radius{*this, 0.5f};
 
   Geometry WorldGeometry() const override;
   static void Reflect(TypeBuilder<SphereCollider>& t);
