@@ -86,10 +86,15 @@ void AddPlay(CLI::App& app) {
 }
 
 void AddCheck(CLI::App& app) {
-  auto dir = std::make_shared<std::string>("content");
-  CLI::App* check = app.add_subcommand("check", "Validate all content without playing");
-  check->add_option("dir", *dir, "Content folder (default: content)");
-  check->callback([dir] { Exit([&] { return Check(*dir, stdout); }); });
+  struct Options {
+    std::string dir = "content";
+    bool strict = false;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* check = app.add_subcommand("check", "Validate all content and lint the missions, without playing");
+  check->add_option("dir", options->dir, "Content folder, holding game.yaml and scenes/");
+  check->add_flag("--strict", options->strict, "Fail on warnings too");
+  check->callback([options] { Exit([&] { return Check(options->dir, stdout, options->strict); }); });
 }
 
 void AddSave(CLI::App& app) {

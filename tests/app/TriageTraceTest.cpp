@@ -56,7 +56,7 @@ TEST_F(LevelTraceTest, TheTriageTraceShowsTheZoneEnterTheWrittenCallAndTheComple
   ASSERT_NE(arm, calls.end()) << Lines();
   EXPECT_EQ(Str(*arm, "target"), "Activities/Triage/Desk Zone:ButtonEventsAssign");
   EXPECT_EQ(Str(*arm, "file"), "scenes/Gameplay.yaml");
-  EXPECT_EQ(std::get<int64_t>(*engine::FindField(*arm, "line")), 155);
+  EXPECT_EQ(std::get<int64_t>(*engine::FindField(*arm, "line")), 157);
   EXPECT_FALSE(capture_.OfKind("button_show").empty()) << Lines();
   EXPECT_FALSE(capture_.OfKind("button_hide").empty()) << Lines();
 
@@ -92,11 +92,11 @@ TEST_F(LevelTraceTest, TheStopAccountShowsASlotAttachedAndADelayStillRunning) {
 }
 
 TEST_F(LevelTraceTest, ALevelWithNoActivitySaysSoAtOnceAndInTheAccount) {
-  StartLevel(4);
-  EXPECT_TRUE(log_.Contains("Activity = 4: no entry has LevelIndex 4 (levels 0\u20133)", engine::LogLevel::Warning));
+  StartLevel(6);
+  EXPECT_TRUE(log_.Contains("Activity = 6: no entry has LevelIndex 6 (levels 0\u20135)", engine::LogLevel::Warning));
   EXPECT_TRUE(capture_.OfKind("activity").empty());
   const std::string account = app::StopAccount(World());
-  EXPECT_NE(account.find("activity: none active (Activity = 4)"), std::string::npos) << account;
+  EXPECT_NE(account.find("activity: none active (Activity = 6)"), std::string::npos) << account;
 }
 
 }  // namespace

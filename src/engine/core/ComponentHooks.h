@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Collider;
 class Component;
 
 enum FrameHook : uint8_t { kUpdateHook, kLateUpdateHook, kFixedUpdateHook, kFrameHookCount };
@@ -23,6 +24,9 @@ class ComponentHooks {
 
   template <class T>
   static constexpr Set Of();
+  // Whether T overrides OnTriggerEnter or OnTriggerExit (read as Of reads the frame hooks).
+  template <class T>
+  static constexpr bool HearsTriggers();
 };
 
 // How an override is read: `&T::Update` names the Update nearest to T. Only when that is
@@ -40,6 +44,13 @@ constexpr ComponentHooks::Set ComponentHooks::Of() {
   if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; }) set |= 1u << kLateUpdateHook;
   if (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; }) set |= 1u << kFixedUpdateHook;
   return set;
+}
+
+template <class T>
+constexpr bool ComponentHooks::HearsTriggers() {
+  using Hook = void (Component::*)(Collider&);
+  return !requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Hook>; } ||
+         !requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Hook>; };
 }
 
 }  // namespace engine
