@@ -79,7 +79,7 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
     settings.Apply(loader);
     const bool known = std::any_of(sceneNames.begin(), sceneNames.end(),
                                    [&](const std::string& n) { return EqualsIgnoreCase(n, settings.firstScene); });
-    if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene: " + SceneManager::UnknownSceneMessage(settings.firstScene)}});
+    if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene: " + SceneManager::UnknownSceneMessage(settings.firstScene, sceneNames)}});
   } catch (const ContentError& e) {
     Collect(report, contentRoot, e.Diagnostics());
   }
