@@ -99,4 +99,22 @@ TEST_F(LevelTraceTest, ALevelWithNoActivitySaysSoAtOnceAndInTheAccount) {
   EXPECT_NE(account.find("activity: none active (Activity = 6)"), std::string::npos) << account;
 }
 
+// Routines are traced with their owner and what started them, both when they finish and when
+// switching their object off stops them.
+TEST_F(LevelTraceTest, RoutinesStartAndStopWithTheirOwner) {
+  StartLevel(0);
+  Seconds(1.1);
+  Object("Activities/Reception").SetActive(false);
+  std::vector<std::string> seen;
+  for (const auto& r : capture_.Records()) {
+    if ((r.event == "routine_start" || r.event == "routine_stop") && Str(r, "owner") == "Activities/Reception:Activity") {
+      seen.push_back(r.event + " " + Str(r, "routine") + (r.event == "routine_stop" ? " " + Str(r, "ended") : ""));
+    }
+  }
+  // OnInit's last step starts the completion delay, then OnInit ends.
+  const std::vector<std::string> expected{"routine_start OnInit", "routine_start ActivityComplete",
+                                          "routine_stop OnInit finished", "routine_stop ActivityComplete stopped"};
+  EXPECT_EQ(seen, expected) << Lines();
+}
+
 }  // namespace

@@ -67,7 +67,7 @@ void UIManager::Start() {
 
 void UIManager::OnEnable() {
   AddUpdate();
-  if (!GameManager::Instance(World())) fader_ = StartRoutine(FadeWithoutHub());
+  if (!GameManager::Instance(World())) fader_ = StartRoutine(FadeWithoutHub(), "HUD fader");
 }
 
 void UIManager::OnDisable() {
@@ -148,7 +148,7 @@ bool UIManager::IgnoredWhileLoading(const char* press) const {
   return true;
 }
 
-void UIManager::LoadScene(const std::string& str) { StartRoutine(LoadingRoutine(str)); }
+void UIManager::LoadScene(const std::string& str) { StartRoutine(LoadingRoutine(str), "LoadScene"); }
 
 void UIManager::RateUs() { AddsCalling::Show_Rating(World()); }
 
