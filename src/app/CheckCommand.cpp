@@ -2,23 +2,43 @@
 
 #include <exception>
 #include <new>
+#include <string>
 
 #include "engine/scene/ContentChecker.h"
 
 namespace app {
 
-int Check(const std::filesystem::path& contentDir, std::FILE* out) {
+namespace {
+
+const char* Plural(size_t count) { return count == 1 ? "" : "s"; }
+
+// Empty when `dir` is a content folder; else what check takes instead.
+std::string NotContent(const std::filesystem::path& dir) {
+  const std::string takes = "check takes a content folder, one holding game.yaml and scenes/ (default: content)";
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(dir, ec)) return dir.string() + ": a file, not a folder; " + takes;
+  if (!std::filesystem::is_directory(dir, ec)) return dir.string() + ": no such folder; " + takes;
+  if (!std::filesystem::exists(dir / "game.yaml", ec)) return dir.string() + ": no game.yaml here; " + takes;
+  return {};
+}
+
+}  // namespace
+
+int Check(const std::filesystem::path& contentDir, std::FILE* out, bool strict) {
   // A check of hostile content must end with a message, whatever fails underneath.
   try {
-    if (!std::filesystem::is_directory(contentDir)) {
-      std::fprintf(out, "%s: not a content folder\n", contentDir.string().c_str());
+    if (const std::string problem = NotContent(contentDir); !problem.empty()) {
+      std::fprintf(out, "%s\n", problem.c_str());
       return 1;
     }
     const engine::ContentReport report = engine::CheckContent(contentDir);
     for (const auto& problem : report.problems) std::fprintf(out, "%s\n", problem.ToString().c_str());
-    std::fprintf(out, "%zu problem%s in %d scenes and %d assets\n", report.problems.size(),
-                 report.problems.size() == 1 ? "" : "s", report.scenes, report.assets);
-    return report.problems.empty() ? 0 : 1;
+    for (const auto& warning : report.warnings) std::fprintf(out, "%s\n", warning.ToString().c_str());
+    std::fprintf(out, "%zu problem%s and %zu warning%s in %d scenes and %d assets%s\n", report.problems.size(),
+                 Plural(report.problems.size()), report.warnings.size(), Plural(report.warnings.size()),
+                 report.scenes, report.assets,
+                 strict && !report.warnings.empty() ? " (--strict: warnings fail)" : "");
+    return report.problems.empty() && !(strict && !report.warnings.empty()) ? 0 : 1;
   } catch (const std::bad_alloc&) {
     std::fprintf(out, "%s: out of memory while checking; some content is too large\n", contentDir.string().c_str());
   } catch (const std::exception& e) {

@@ -57,24 +57,37 @@ CLI::Validator NonEmpty() {
       "DIR");
 }
 
+// Options every command reads the same way, accepted before the subcommand or after it.
+struct GlobalOptions {
+  std::string dataDir;
+  std::string contentDir = "content";
+};
+
+// The one place global options are registered: on the top-level app, and again on each command
+// that reads them, so that its --help shows them (both bind the same value).
+void AddGlobalOptions(CLI::App& app, GlobalOptions& globals) {
+  app.add_option("--data-dir", globals.dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)")
+      ->check(NonEmpty());
+  app.add_option("--content", globals.contentDir, "Content folder, holding game.yaml and scenes/")
+      ->check(CLI::ExistingDirectory);
+}
+
 // Runs a command from a parser callback; a failing exit code ends the parse with it.
 template <class F>
 void Exit(F&& command) {
   if (const int code = command(); code != 0) throw CLI::RuntimeError(code);
 }
 
-void AddPlay(CLI::App& app) {
+void AddPlay(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
   auto options = std::make_shared<PlayOptions>();
   CLI::App* play = app.add_subcommand("play", "Run the game");
+  AddGlobalOptions(*play, *globals);
   play->add_flag("--headless", options->headless, "Run without a window");
   play->add_flag("--autopilot", options->autopilot, "Play through the HUD as a player would");
   play->add_option("--scene", options->scene, "Scene to start with (default: the first scene of game.yaml)");
   play->add_option("--seconds", options->seconds, "Seconds to run")->check(Seconds());
   play->add_option("--seed", options->seed, "Seed of the random source")
       ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
-  play->add_option("--data-dir", options->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)")
-      ->check(NonEmpty());
-  play->add_option("--content", options->contentDir, "Content folder")->check(CLI::ExistingDirectory);
   play->add_option("--trace", options->traceFile, "Write the run's events to FILE as JSON Lines");
   play->add_option("--watch", options->watch, "Sample this object's pose every frame (repeatable)");
   play->add_option("--watch-every", options->watchEvery, "Sample watched objects every Nth frame")
@@ -82,14 +95,27 @@ void AddPlay(CLI::App& app) {
   play->add_option("--input", options->inputFile, "Play scripted input from FILE (YAML steps in game time)")
       ->check(CLI::ExistingFile);
   play->add_option("--record", options->recordFile, "Write the run's input to FILE in the --input format");
-  play->callback([options] { Exit([&] { return Play(*options, stdout); }); });
+  play->callback([options, globals] {
+    options->dataDir = globals->dataDir;
+    options->contentDir = globals->contentDir;
+    Exit([&] { return Play(*options, stdout); });
+  });
 }
 
-void AddCheck(CLI::App& app) {
-  auto dir = std::make_shared<std::string>("content");
-  CLI::App* check = app.add_subcommand("check", "Validate all content without playing");
-  check->add_option("dir", *dir, "Content folder (default: content)");
-  check->callback([dir] { Exit([&] { return Check(*dir, stdout); }); });
+void AddCheck(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
+  struct Options {
+    std::string dir;
+    bool strict = false;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* check = app.add_subcommand("check", "Validate all content and lint the missions, without playing");
+  AddGlobalOptions(*check, *globals);
+  check->add_option("dir", options->dir, "Content folder, holding game.yaml and scenes/ (default: --content)");
+  check->add_flag("--strict", options->strict, "Fail on warnings too");
+  check->callback([options, globals] {
+    const std::string& dir = options->dir.empty() ? globals->contentDir : options->dir;
+    Exit([&] { return Check(dir, stdout, options->strict); });
+  });
 }
 
 void AddSave(CLI::App& app) {
@@ -113,15 +139,15 @@ void AddSave(CLI::App& app) {
   show->callback([options] { Exit([&] { return SaveShow(options->showFile); }); });
 }
 
-void AddPrefs(CLI::App& app) {
+void AddPrefs(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
   auto request = std::make_shared<PrefsRequest>();
   CLI::App* prefs = app.add_subcommand("prefs", "List and set preference keys");
-  prefs->add_option("--data-dir", request->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)")
-      ->check(NonEmpty());
+  AddGlobalOptions(*prefs, *globals);
   prefs->require_subcommand(0, 1);
-  auto run = [request](PrefsRequest::Action action) {
-    return [request, action] {
+  auto run = [request, globals](PrefsRequest::Action action) {
+    return [request, globals, action] {
       request->action = action;
+      request->dataDir = globals->dataDir;
       Exit([&] { return Prefs(*request); });
     };
   };
@@ -135,6 +161,7 @@ void AddPrefs(CLI::App& app) {
   set->add_option("value", request->value)
       ->required()
       ->check(WholeNumber(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  set->add_flag("--force", request->force, "Write a key the game never reads");
   set->callback(run(PrefsRequest::Action::Set));
   CLI::App* del = prefs->add_subcommand("delete", "Remove a key");
   del->add_option("key", request->key)->required();
@@ -165,10 +192,14 @@ int RunCommandLine(int argc, const char* const* argv) {
   app.require_subcommand(1);
   app.option_defaults()->always_capture_default();
   app.set_version_flag("--version", "wardrounds " + engine::SystemServices().ApplicationVersion());
-  AddPlay(app);
-  AddCheck(app);
+  // Subcommands made after this pass options they do not know up to their parent.
+  app.fallthrough();
+  auto globals = std::make_shared<GlobalOptions>();
+  AddGlobalOptions(app, *globals);
+  AddPlay(app, globals);
+  AddCheck(app, globals);
   AddSave(app);
-  AddPrefs(app);
+  AddPrefs(app, globals);
   AddDescribe(app);
   AddSchema(app);
   try {

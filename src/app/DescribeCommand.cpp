@@ -63,7 +63,10 @@ std::string TypeOf(const FieldInfo& f) {
   return f.typeName + " (" + names + ")";
 }
 
-std::string Argument(const OpInfo& op) { return op.arg == engine::ArgKind::None ? "none" : op.argTypeName; }
+std::string Argument(const OpInfo& op) {
+  if (op.arg == engine::ArgKind::None) return "none";
+  return op.unit.empty() ? op.argTypeName : op.argTypeName + " (" + op.unit + ")";
+}
 
 struct FieldRow {
   std::string name;

@@ -1,6 +1,8 @@
 #include "app/PrefsCommand.h"
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <algorithm>
 #include <optional>
@@ -56,23 +58,70 @@ bool List(const engine::PreferenceStore& store) {
   return complete;
 }
 
-// A key neither the game uses nor the store holds is likely a typo: it is still read or written,
-// but the nearest known keys are named on stderr.
-void WarnIfUnknown(const std::string& key, const engine::SqlitePreferenceStore& store) {
-  std::vector<std::string> known;
-  for (const game::PrefKey& k : game::PrefKeys::kAll) known.emplace_back(k.name);
-  for (const std::string& k : store.Keys()) known.push_back(k);
+std::vector<std::string> GameKeys() {
+  std::vector<std::string> keys;
+  for (const game::PrefKey& k : game::PrefKeys::kAll) keys.emplace_back(k.name);
+  return keys;
+}
+
+bool IsGameKey(const std::string& key) {
+  const std::vector<std::string> keys = GameKeys();
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// A key neither the game uses nor the store holds is likely a typo: it is still read, but the
+// nearest known keys are named on stderr.
+void WarnIfUnknown(const std::string& key, const std::vector<std::string>& storedKeys) {
+  std::vector<std::string> known = GameKeys();
+  known.insert(known.end(), storedKeys.begin(), storedKeys.end());
   if (std::find(known.begin(), known.end(), key) != known.end()) return;
   const std::string suggestion = engine::DidYouMean(key, known);
   if (!suggestion.empty()) std::fprintf(stderr, "wardrounds prefs: unknown key '%s'%s\n", key.c_str(), suggestion.c_str());
+}
+
+// Writing a key the game never reads changes nothing in play, so it takes --force.
+bool RefuseUnread(const PrefsRequest& request) {
+  if (request.force || IsGameKey(request.key)) return false;
+  std::string keys;
+  for (const std::string& k : GameKeys()) keys += (keys.empty() ? "" : ", ") + k;
+  std::fprintf(stderr, "wardrounds prefs: the game never reads key '%s'%s; it reads: %s. Nothing written; use --force to write it anyway\n",
+               Printable(request.key).c_str(), engine::DidYouMean(request.key, GameKeys()).c_str(), keys.c_str());
+  return true;
+}
+
+// Reading a store that is not there: what it would say, without creating the store or its folder.
+int ReadMissing(const PrefsRequest& request, const std::filesystem::path& file) {
+  switch (request.action) {
+    case PrefsRequest::Action::List:
+      std::fprintf(stderr, "wardrounds prefs: no keys stored yet (no store at %s)\n", file.string().c_str());
+      break;
+    case PrefsRequest::Action::Get:
+      WarnIfUnknown(request.key, {});
+      std::printf("0\n");
+      break;
+    case PrefsRequest::Action::Delete:
+      std::fprintf(stderr, "wardrounds prefs: nothing to delete (no store at %s)\n", file.string().c_str());
+      break;
+    case PrefsRequest::Action::Set: break;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int Prefs(const PrefsRequest& request) {
   try {
-    const auto dir = engine::DataDirectory::Resolve(
-        request.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(request.dataDir));
+    const std::optional<std::filesystem::path> chosen =
+        request.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(request.dataDir);
+    if (request.action == PrefsRequest::Action::Set && RefuseUnread(request)) return 1;
+    if (request.action != PrefsRequest::Action::Set) {
+      const std::filesystem::path file =
+          engine::DataDirectory::Locate(chosen, std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) /
+          engine::SqlitePreferenceStore::kFileName;
+      std::error_code ec;
+      if (!std::filesystem::exists(file, ec)) return ReadMissing(request, file);
+    }
+    const auto dir = engine::DataDirectory::Resolve(chosen);
     bool warned = false;
     engine::SqlitePreferenceStore store(dir, [&warned](std::string_view warning) {
       std::fprintf(stderr, "wardrounds prefs: %.*s\n", static_cast<int>(warning.size()), warning.data());
@@ -84,11 +133,10 @@ int Prefs(const PrefsRequest& request) {
         done = List(store);
         break;
       case PrefsRequest::Action::Get:
-        WarnIfUnknown(request.key, store);
+        WarnIfUnknown(request.key, store.Keys());
         std::printf("%d\n", store.GetInt(request.key));
         break;
       case PrefsRequest::Action::Set:
-        WarnIfUnknown(request.key, store);
         done = store.SetInt(request.key, request.value);
         break;
       case PrefsRequest::Action::Delete:

@@ -152,7 +152,7 @@ TEST(PlayCommand, LongRunsAreCountedInFull) {
 // A row the game cannot read is reported and the listing goes on; keys print one to a line.
 TEST_F(CommandLineTest, PrefsListReportsABadRowAndEscapesKeys) {
   ASSERT_EQ(Command({"prefs", "--data-dir", "DATA", "set", "Activity", "2"}).code, 0);
-  ASSERT_EQ(Command({"prefs", "--data-dir", "DATA", "set", "two\nlines\\", "1"}).code, 0);
+  ASSERT_EQ(Command({"prefs", "--data-dir", "DATA", "set", "two\nlines\\", "1", "--force"}).code, 0);
   Execute(data_.Path() / "prefs.sqlite", "INSERT INTO prefs (key, value) VALUES ('Huge', 9999999999);");
   const Outcome list = Command({"prefs", "--data-dir", "DATA", "list"});
   EXPECT_EQ(list.code, 1);
@@ -175,6 +175,69 @@ TEST_F(CommandLineTest, VersionHelpDefaultsAndAnEmptyListSaySo) {
   const Outcome empty = Command({"prefs", "--data-dir", "DATA", "list"});
   EXPECT_EQ(empty.code, 0);
   EXPECT_NE(empty.out.find("no keys stored yet"), std::string::npos) << empty.out;
+}
+
+// Global options go before the subcommand or after it, and mean the same.
+TEST_F(CommandLineTest, GlobalOptionsAreAcceptedBeforeOrAfterTheSubcommand) {
+  ASSERT_EQ(Command({"--data-dir", "DATA", "prefs", "set", "Activity", "2"}).code, 0);
+  EXPECT_NE(Command({"prefs", "list", "--data-dir", "DATA"}).out.find("Activity = 2\n"), std::string::npos);
+  EXPECT_NE(Command({"prefs", "--data-dir", "DATA", "get", "Activity"}).out.find("2\n"), std::string::npos);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--content", "content", "check"},
+                                               std::vector<std::string>{"check", "--content", "content"}}) {
+    const Outcome run = Command(args);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("0 problems"), std::string::npos) << run.out;
+  }
+  const Outcome play = Command({"--data-dir", "DATA", "--content", "content", "play", "--scene", "Sample", "--seconds", "0"});
+  EXPECT_EQ(play.code, 0) << play.out;
+}
+
+// Mistakes a user makes on the first day are answered with what would have worked.
+TEST_F(CommandLineTest, MistakesNameWhatWouldWork) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"prefs", "set", "UnLocked_Activty", "4", "--data-dir", "DATA"}, 1,
+       "the game never reads key 'UnLocked_Activty' (did you mean 'UnLocked_Activity'?); it reads: "},
+      {{"prefs", "set", "Bogus", "4", "--data-dir", "DATA"}, 1, "Nothing written; use --force to write it anyway"},
+      {{"check", "content/game.yaml"}, 1,
+       "content/game.yaml: a file, not a folder; check takes a content folder, one holding game.yaml and scenes/"},
+      {{"check", "DATA"}, 1, ": no game.yaml here; check takes a content folder"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += " '" + arg + "'";
+    SCOPED_TRACE(line);
+    const Outcome run = Command(c.args);
+    EXPECT_EQ(run.code, c.code) << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+  }
+  EXPECT_FALSE(fs::exists(data_.Path() / "prefs.sqlite")) << "a refused set writes nothing";
+  const Outcome scene = Command({"play", "--scene", "Gamplay", "--data-dir", "DATA"});
+  EXPECT_EQ(scene.code, 1);
+  EXPECT_NE(scene.out.find("no scene named 'Gamplay' in scenes/ (did you mean 'Gameplay'?); the scenes are: Gameplay, "
+                           "Sample"),
+            std::string::npos)
+      << scene.out;
+  const Outcome forced = Command({"prefs", "set", "Bogus", "4", "--force", "--data-dir", "DATA"});
+  EXPECT_EQ(forced.code, 0) << forced.out;
+  EXPECT_NE(Command({"prefs", "get", "Bogus", "--data-dir", "DATA"}).out.find("4\n"), std::string::npos);
+}
+
+// Reading preferences that were never written creates nothing, not even the folder.
+TEST_F(CommandLineTest, ReadingAMissingStoreCreatesNothing) {
+  const fs::path missing = data_.Path() / "not" / "there";
+  const Outcome list = Command({"prefs", "list", "--data-dir", missing.string()});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_NE(list.out.find("no keys stored yet (no store at "), std::string::npos) << list.out;
+  const Outcome get = Command({"prefs", "get", "Activity", "--data-dir", missing.string()});
+  EXPECT_EQ(get.code, 0);
+  EXPECT_EQ(get.out, "0\n");
+  EXPECT_EQ(Command({"prefs", "delete", "Activity", "--data-dir", missing.string()}).code, 0);
+  EXPECT_FALSE(fs::exists(data_.Path() / "not"));
 }
 
 }  // namespace

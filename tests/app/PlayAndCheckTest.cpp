@@ -67,7 +67,7 @@ TEST(CheckCommand, ReportsEveryProblemInEveryFileAsFileLineMessage) {
       root + "/game.yaml:1: firstScene: no scene named 'Missing' in scenes/",
       root + "/assets/prefabs/Door.yaml:3: Door: Blinker: unknown field 'Bad'",
       root + "/assets/sprites/Broken.yaml:",
-      std::to_string(scenes.size() + 3) + " problems in " + std::to_string(scenes.size()) + " scenes and 2 assets",
+      std::to_string(scenes.size() + 3) + " problems and 0 warnings in " + std::to_string(scenes.size()) + " scenes and 2 assets",
   };
   for (const auto& c : scenes) expected.push_back(root + "/scenes/" + c.name + ".yaml" + c.expected);
   for (const std::string& e : expected) {

@@ -14,10 +14,11 @@ std::string Stderr(const app::PrefsRequest& request) {
   return testing::internal::GetCapturedStderr();
 }
 
-TEST(PrefsCommand, AKeyNeitherTheGameNorTheStoreKnowsNamesTheNearestButIsStillUsed) {
+TEST(PrefsCommand, AKeyNeitherTheGameNorTheStoreKnowsNamesTheNearestButIsStillRead) {
   testing_support::TempDir data;
-  app::PrefsRequest set{app::PrefsRequest::Action::Set, data.Path().string(), "UnLocked_Activty", 4};
-  EXPECT_EQ(Stderr(set), "wardrounds prefs: unknown key 'UnLocked_Activty' (did you mean 'UnLocked_Activity'?)\n");
+  // A forced write of a key the game never reads makes it the store's.
+  app::PrefsRequest set{app::PrefsRequest::Action::Set, data.Path().string(), "UnLocked_Activty", 4, true};
+  EXPECT_EQ(Stderr(set), "");
 
   // Once written, the key is the store's: no warning, and it is a suggestion of its own.
   app::PrefsRequest get{app::PrefsRequest::Action::Get, data.Path().string(), "UnLocked_Activty", 0};

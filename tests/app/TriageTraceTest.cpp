@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "app/StopAccount.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,6 +15,16 @@
 #include "game/support/ShippedLevel.h"
 
 namespace {
+
+// The line of the shipped gameplay scene that holds `text`, counted from 1; 0 when none does.
+int64_t LineOf(std::string_view text) {
+  std::ifstream in("content/scenes/Gameplay.yaml");
+  std::string line;
+  for (int64_t number = 1; std::getline(in, line); ++number) {
+    if (line.find(text) != std::string::npos) return number;
+  }
+  return 0;
+}
 
 std::string Str(const engine::TraceRecord& r, std::string_view key) {
   const engine::TraceValue* v = engine::FindField(r, key);
@@ -56,7 +69,8 @@ TEST_F(LevelTraceTest, TheTriageTraceShowsTheZoneEnterTheWrittenCallAndTheComple
   ASSERT_NE(arm, calls.end()) << Lines();
   EXPECT_EQ(Str(*arm, "target"), "Activities/Triage/Desk Zone:ButtonEventsAssign");
   EXPECT_EQ(Str(*arm, "file"), "scenes/Gameplay.yaml");
-  EXPECT_EQ(std::get<int64_t>(*engine::FindField(*arm, "line")), 157);
+  EXPECT_EQ(std::get<int64_t>(*engine::FindField(*arm, "line")),
+            LineOf("{target: Activities/Triage/Desk Zone, call: ButtonEventsAssign.AssignEvents}"));
   EXPECT_FALSE(capture_.OfKind("button_show").empty()) << Lines();
   EXPECT_FALSE(capture_.OfKind("button_hide").empty()) << Lines();
 
@@ -93,11 +107,29 @@ TEST_F(LevelTraceTest, TheStopAccountShowsASlotAttachedAndADelayStillRunning) {
 }
 
 TEST_F(LevelTraceTest, ALevelWithNoActivitySaysSoAtOnceAndInTheAccount) {
-  StartLevel(4);
-  EXPECT_TRUE(log_.Contains("Activity = 4: no entry has LevelIndex 4 (levels 0\u20133)", engine::LogLevel::Warning));
+  StartLevel(6);
+  EXPECT_TRUE(log_.Contains("Activity = 6: no entry has LevelIndex 6 (levels 0\u20135)", engine::LogLevel::Warning));
   EXPECT_TRUE(capture_.OfKind("activity").empty());
   const std::string account = app::StopAccount(World());
-  EXPECT_NE(account.find("activity: none active (Activity = 4)"), std::string::npos) << account;
+  EXPECT_NE(account.find("activity: none active (Activity = 6)"), std::string::npos) << account;
+}
+
+// Routines are traced with their owner and what started them, both when they finish and when
+// switching their object off stops them.
+TEST_F(LevelTraceTest, RoutinesStartAndStopWithTheirOwner) {
+  StartLevel(0);
+  Seconds(1.1);
+  Object("Activities/Reception").SetActive(false);
+  std::vector<std::string> seen;
+  for (const auto& r : capture_.Records()) {
+    if ((r.event == "routine_start" || r.event == "routine_stop") && Str(r, "owner") == "Activities/Reception:Activity") {
+      seen.push_back(r.event + " " + Str(r, "routine") + (r.event == "routine_stop" ? " " + Str(r, "ended") : ""));
+    }
+  }
+  // OnInit's last step starts the completion delay, then OnInit ends.
+  const std::vector<std::string> expected{"routine_start OnInit", "routine_start ActivityComplete",
+                                          "routine_stop OnInit finished", "routine_stop ActivityComplete stopped"};
+  EXPECT_EQ(seen, expected) << Lines();
 }
 
 }  // namespace

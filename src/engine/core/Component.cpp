@@ -16,12 +16,17 @@ void Component::SetEnabled(bool enabled) { Graph().SetComponentEnabled(*this, en
 
 std::string Component::Describe() const { return gameObject_->Path() + ":" + std::string(typeName_); }
 
-RoutineId Component::StartRoutine(Routine routine) {
+RoutineId Component::StartRoutine(Routine routine, std::string_view name) {
   if (!gameObject_->ActiveInHierarchy() || destroyed_) {
     Log::Warning("Routine not started: the object is inactive or destroyed", this);
     return {};
   }
-  return Graph().Routines().Start(std::move(routine), this);
+  TraceFields traced;
+  if (Graph().GetTrace().On()) {
+    traced.emplace_back("owner", Describe());
+    if (!name.empty()) traced.emplace_back("routine", std::string(name));
+  }
+  return Graph().Routines().Start(std::move(routine), this, std::move(traced));
 }
 
 void Component::StopRoutine(RoutineId id) { Graph().Routines().Stop(id); }

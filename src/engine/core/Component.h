@@ -69,7 +69,8 @@ class Component : public Object {
   // Routines end when they finish, when StopRoutine/StopAllRoutines is called, or when this
   // component's object is deactivated or destroyed. Disabling only the component does not stop
   // them. Starting one on an inactive object is refused (logged) and returns an empty id.
-  RoutineId StartRoutine(Routine routine);
+  // `name` (the routine, or the operation that started it) is what the trace calls it.
+  RoutineId StartRoutine(Routine routine, std::string_view name = {});
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
 

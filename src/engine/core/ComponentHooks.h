@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Collider;
 class Component;
 
 enum FrameHook : uint8_t { kUpdateHook, kLateUpdateHook, kFixedUpdateHook, kFrameHookCount };
@@ -26,6 +27,9 @@ class ComponentHooks {
 
   template <class T>
   static constexpr Set Of();
+  // Whether T overrides OnTriggerEnter or OnTriggerExit (read as Of reads the frame hooks).
+  template <class T>
+  static constexpr bool HearsTriggers();
 };
 
 // How an override is read: `&T::Update` names the Update nearest to T. Only when that is
@@ -44,6 +48,13 @@ constexpr ComponentHooks::Set ComponentHooks::Of() {
   if (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; }) set |= 1u << kFixedUpdateHook;
   if (!requires { requires std::is_same_v<decltype(&T::OnAnimatorMove), Hook>; }) set |= kAnimatorMoveBit;
   return set;
+}
+
+template <class T>
+constexpr bool ComponentHooks::HearsTriggers() {
+  using Hook = void (Component::*)(Collider&);
+  return !requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Hook>; } ||
+         !requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Hook>; };
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ std::vector<Ref<Component>> ComponentRefs(const GameObject& object) {
 }  // namespace
 
 SceneGraph::SceneGraph(Time& time, World* owner, InvokeScheduler* invokes)
-    : time_(time), owner_(owner), routines_(time), invokes_(invokes) {
+    : time_(time), owner_(owner), routines_(time, &trace_), invokes_(invokes) {
   auto persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
   persistent->persistent_ = true;
   persistent_ = persistent.get();

@@ -116,12 +116,17 @@ void Scheduler::UnlinkOwner(uint32_t slot) {
   e.prevOfOwner = e.nextOfOwner = kNone;
 }
 
-RoutineId Scheduler::Start(Routine routine, const void* owner) {
+RoutineId Scheduler::Start(Routine routine, const void* owner, TraceFields traced) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   h.promise().scheduler = this;
   const uint32_t slot = Allocate(h, owner);
   const RoutineId id{entries_[slot].id};
+  if (!traced.empty() && trace_ && trace_->On()) {
+    trace_->Emit("routine_start", traced);
+    entries_[slot].traced = true;
+    traced_.emplace(id.value, std::move(traced));
+  }
   if (Step(slot)) Park(slot, resuming_ ? startedInPass_ : polled_);
   return IsRunning(id) ? id : RoutineId{};
 }
@@ -239,6 +244,12 @@ void Scheduler::Park(uint32_t slot, std::vector<Waiting>& polled) {
 
 void Scheduler::Dispose(uint32_t slot) {
   Entry& e = entries_[slot];
+  if (e.traced) {
+    e.traced = false;
+    auto node = traced_.extract(e.id);
+    node.mapped().emplace_back("ended", std::string(e.stopped ? "stopped" : "finished"));
+    if (trace_ && trace_->On()) trace_->Emit("routine_stop", std::move(node.mapped()));
+  }
   if (!e.stopped) {
     e.stopped = true;
     --running_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -20,14 +21,17 @@ class Time;
 
 class Scheduler {
  public:
-  explicit Scheduler(const Time& time) : time_(time) {}
+  // With a `trace`, routines started with trace fields are traced (see Start).
+  explicit Scheduler(const Time& time, Trace* trace = nullptr) : time_(time), trace_(trace) {}
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
   // Runs the body at once up to its first wait. `owner` groups routines for StopOwner.
-  // Returns an empty id when the routine finished within its first segment.
-  RoutineId Start(Routine routine, const void* owner);
+  // Returns an empty id when the routine finished within its first segment. `traced` (the owner
+  // and the routine's name, filled only while the trace listens) makes its start a
+  // "routine_start" event and its end a "routine_stop" with "ended": "finished" or "stopped".
+  RoutineId Start(Routine routine, const void* owner, TraceFields traced = {});
   // Ends a routine now (or, if it is the one running, as soon as it suspends).
   void Stop(RoutineId id);
   void StopOwner(const void* owner);
@@ -54,6 +58,7 @@ class Scheduler {
     bool running = false;
     bool stopped = false;
     bool inTimers = false;
+    bool traced = false;  // its trace fields are in traced_
   };
   // A routine waiting on game time, or a routine to resume in this pass.
   struct Waiting {
@@ -79,6 +84,8 @@ class Scheduler {
   void PruneTimers();
 
   const Time& time_;
+  Trace* trace_;
+  std::unordered_map<uint64_t, TraceFields> traced_;  // by routine id, while it runs
   std::vector<Entry> entries_;
   std::vector<uint32_t> freeSlots_;
   struct OwnerList {

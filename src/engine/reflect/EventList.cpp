@@ -149,7 +149,8 @@ bool ReadArgument(const ContentNode* arg, const ContentNode& call, const OpInfo&
   }
   auto mismatch = [&] {
     ctx.Error(*arg, "argument of operation '" + op.name + "' must be " + op.argTypeName + ", found " +
-                        (arg->IsScalar() ? "'" + arg->Scalar() + "'" : std::string(arg->KindName())));
+                        (arg->IsScalar() ? "'" + arg->Scalar() + "'" : std::string(arg->KindName())) +
+                        detail::QuoteHint(*arg, op.argTypeName));
     return false;
   };
   switch (op.arg) {

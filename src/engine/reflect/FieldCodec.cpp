@@ -27,7 +27,15 @@ float RoundDegrees(float degrees) {
 
 void ReportType(const ContentNode& node, LoadContext& ctx, std::string_view expected) {
   std::string found = node.IsScalar() ? "'" + node.Scalar() + "'" : std::string(node.KindName());
-  ctx.Error(node, "expected " + std::string(expected) + ", found " + found);
+  ctx.Error(node, "expected " + std::string(expected) + ", found " + found + QuoteHint(node, expected));
+}
+
+std::string QuoteHint(const ContentNode& node, std::string_view expected) {
+  if (!node.IsScalar() || !node.Quoted()) return {};
+  const ContentNode bare = ContentNode::MakeScalar(node.Scalar(), false, {});
+  const bool reads = (expected == "bool" && bare.AsBool()) || (expected == "int" && bare.AsInt()) ||
+                     (expected == "float" && bare.AsNumber());
+  return reads ? " (in quotes it is a string: remove the quotes)" : "";
 }
 
 std::string TypeNameOf(const std::type_info& type) { return std::string(ComponentTypeName(type)); }

@@ -42,6 +42,9 @@ concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::kValues; };
 
 namespace detail {
 void ReportType(const ContentNode& node, LoadContext& ctx, std::string_view expected);
+// For a quoted scalar that would read as `expected` ("bool", "int" or "float") without its quotes,
+// the advice to remove them; empty otherwise.
+std::string QuoteHint(const ContentNode& node, std::string_view expected);
 std::string TypeNameOf(const std::type_info& type);
 ContentNode Scalar(std::string text);
 ContentNode Quoted(std::string text);

@@ -37,6 +37,7 @@ bool TypeRegistry::Add(std::string_view name, void (*reflect)(TypeBuilder<T>&), 
       return WriteFields(info, static_cast<const Object*>(instance.get()));
     };
     SetComponentTypeName(typeid(T), info.Name());
+    info.hearsTriggers_ = ComponentHooks::HearsTriggers<T>();
   }
   info.targetOn_ = &ReferenceObjectOn<T>;
   TypeBuilder<T> builder(info);

@@ -9,7 +9,7 @@
 //   }
 //
 // about() describes what was added last: the type itself before its first field or operation.
-// unit() and range() belong to the field added last. Defaults are not written here: they are
+// unit() belongs to the field or operation added last, range() to the field added last. Defaults are not written here: they are
 // read from a default-constructed instance (TypeInfo::Defaults).
 //
 // Plain structs used as fields (ranges, records, assets) have a Reflect of their own; their
@@ -84,6 +84,9 @@ class TypeBuilder {
       FieldCodec<F>::Read(n, Self(self)->*member, ctx);
     };
     f.write = [member](const void* self) { return FieldCodec<F>::Write(Self(const_cast<void*>(self))->*member); };
+    if constexpr (std::is_same_v<F, EventList>) {
+      f.eventListOf = [member](const void* self) -> const EventList* { return &(Self(const_cast<void*>(self))->*member); };
+    }
     info_.fields_.push_back(std::move(f));
     last_ = Last::Field;
     return *this;
@@ -99,9 +102,11 @@ class TypeBuilder {
     return *this;
   }
 
-  // The unit of the field added last: "s", "m", "degrees", "0..1".
+  // The unit of the field added last, or of the argument of the operation added last: "s", "m",
+  // "degrees", "0..1".
   TypeBuilder& unit(std::string text) {
     if (last_ == Last::Field) info_.fields_.back().unit = std::move(text);
+    if (last_ == Last::Op) info_.ops_.back().unit = std::move(text);
     return *this;
   }
 

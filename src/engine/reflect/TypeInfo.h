@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class EventList;
 class GameObject;
 class LoadContext;
 class TypeInfo;
@@ -35,6 +36,8 @@ struct FieldInfo {
   // The table of a reflected struct the field holds (alone or as list items); null otherwise.
   const TypeInfo* (*structInfo)() = nullptr;
   FieldShape shape;  // the content Read accepts, for the schema
+  // For a field that is an event list: the list on `self`, so content checks can read its calls.
+  std::function<const EventList*(const void* self)> eventListOf;
 };
 
 struct OpInfo {
@@ -44,6 +47,7 @@ struct OpInfo {
   Object* (*resolveArg)(GameObject&) = nullptr;  // object arguments: the parameter's type on an object
   std::function<void(void* self, const Argument& arg)> call;
   std::string about;  // one line for designers: what the call does and what its argument means
+  std::string unit;   // the argument's unit, as a field's ("s" for a delay); empty when it has none
 };
 
 class TypeInfo {
@@ -71,6 +75,8 @@ class TypeInfo {
   const OpInfo* FindOp(std::string_view name, ArgKind arg) const;
 
   bool IsComponent() const { return static_cast<bool>(create_); }
+  // Whether the type overrides a trigger hook (OnTriggerEnter or OnTriggerExit).
+  bool HearsTriggers() const { return hearsTriggers_; }
   std::unique_ptr<Component> Create() const { return create_(); }
   // The thing of this type an object carries (itself, its transform or a component); may be absent.
   Object* TargetOn(GameObject& object) const { return targetOn_ ? targetOn_(object) : nullptr; }
@@ -89,6 +95,7 @@ class TypeInfo {
   std::function<ContentNode()> defaults_;
   std::function<std::unique_ptr<Component>()> create_;
   Object* (*targetOn_)(GameObject&) = nullptr;
+  bool hearsTriggers_ = false;
 };
 
 }  // namespace engine

@@ -9,8 +9,10 @@
 #include "engine/core/Text.h"
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/GameSettings.h"
+#include "engine/scene/LintScene.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSources.h"
 
 namespace engine {
 namespace {
@@ -48,10 +50,21 @@ std::string Printable(std::string_view name) {
   return text;
 }
 
+// The tags a prefab file's objects carry, for the lint's tag filters: prefabs copied at run time
+// bring objects no scene holds.
+void CollectTags(const ContentNode& object, std::unordered_set<std::string>& tags) {
+  if (!object.IsMap()) return;
+  if (const ContentNode* tag = object.Find("tag"); tag && tag->IsScalar()) tags.insert(tag->Scalar());
+  if (const ContentNode* children = object.Find("children"); children && children->IsSequence()) {
+    for (const ContentNode& child : children->Items()) CollectTags(child, tags);
+  }
+}
+
 }  // namespace
 
 ContentReport CheckContent(const std::filesystem::path& contentRoot) {
   ContentReport report;
+  LintFindings lint;
   Time time;
   SceneGraph graph(time);
   AssetStore assets(contentRoot);
@@ -66,7 +79,7 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
     settings.Apply(loader);
     const bool known = std::any_of(sceneNames.begin(), sceneNames.end(),
                                    [&](const std::string& n) { return EqualsIgnoreCase(n, settings.firstScene); });
-    if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene: " + SceneManager::UnknownSceneMessage(settings.firstScene)}});
+    if (!known) Collect(report, contentRoot, {{"game.yaml", 1, "firstScene: " + SceneManager::UnknownSceneMessage(settings.firstScene, sceneNames)}});
   } catch (const ContentError& e) {
     Collect(report, contentRoot, e.Diagnostics());
   }
@@ -93,7 +106,11 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
       const ContentNode content = assets.ReadContentFile(file, display);
       Scene& scene = graph.CreateScene(file.stem().string());
       graph.BeginBatch();
-      Collect(report, contentRoot, loader.Build(content, scene));
+      SceneSources sources;
+      std::vector<ContentDiagnostic> problems = loader.Build(content, scene, &sources);
+      // Lint rules read built objects: a scene that did not build has nothing sound to read.
+      if (problems.empty()) LintScene(scene, sources, lint).RunRules();
+      Collect(report, contentRoot, std::move(problems));
       graph.AbortBatch();
       graph.UnloadScene(scene);
     } catch (const ContentError& e) {
@@ -107,6 +124,11 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
     const std::string relative = std::filesystem::relative(file, assetsDir).generic_string();
     if (relative.rfind("prefabs/", 0) == 0) {
       Collect(report, contentRoot, loader.CheckPrefab(relative));
+      try {
+        CollectTags(assets.Read(relative), lint.carriedTags);
+      } catch (const ContentError&) {
+        // Reported by CheckPrefab.
+      }
     } else {
       try {
         assets.Read(relative);
@@ -115,9 +137,14 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
       }
     }
   }
+  lint.Finish();
+  Collect(report, contentRoot, std::move(lint.errors));
+  for (ContentDiagnostic& d : lint.warnings) d.file = (contentRoot / d.file).generic_string();
+  report.warnings = std::move(lint.warnings);
   // A problem inside a prefab is met by every scene and prefab that uses it: it is reported once.
   std::unordered_set<std::string> seen;
   std::erase_if(report.problems, [&](const ContentDiagnostic& d) { return !seen.insert(d.ToString()).second; });
+  std::erase_if(report.warnings, [&](const ContentDiagnostic& d) { return !seen.insert(d.ToString()).second; });
   return report;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/AssetStore.h"
+#include "engine/scene/SceneSources.h"
 
 namespace engine {
 namespace {
@@ -28,8 +29,8 @@ struct PathBase {
 
 class Session final : public LoadContext {
  public:
-  Session(SceneGraph& graph, AssetStore& assets, Scene& scene, size_t maxObjects)
-      : graph_(graph), assets_(assets), scene_(scene), maxObjects_(maxObjects) {}
+  Session(SceneGraph& graph, AssetStore& assets, Scene& scene, size_t maxObjects, SceneSources* sources = nullptr)
+      : graph_(graph), assets_(assets), scene_(scene), sources_(sources), maxObjects_(maxObjects) {}
 
   GameObject* BuildObject(const ContentNode& node, Transform* parent, PathBase base, int depth);
   GameObject* BuildPrefab(const ContentNode& where, std::string_view path, Transform* parent, int depth);
@@ -81,6 +82,7 @@ class Session final : public LoadContext {
   SceneGraph& graph_;
   AssetStore& assets_;
   Scene& scene_;
+  SceneSources* sources_;  // absent unless the caller asked where things were written
   Where where_;
   std::vector<Deferred> deferred_;
   std::vector<ContentDiagnostic> diagnostics_;
@@ -143,6 +145,7 @@ GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, Pat
     }
     GameObject* root = BuildPrefab(*prefab, prefab->Scalar(), parent, depth);
     if (!root) return nullptr;
+    if (sources_) sources_->RecordObject(*root, node);
     where_ = Where{root, base, {}};
     CheckKeys(node, {"prefab", "name", "tag", "layer", "active", "transform", "components", "children", "overrides"});
     // The instance's own keys are written in the enclosing file and use its paths.
@@ -170,6 +173,7 @@ GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, Pat
   }
   GameObject& object = parent ? graph_.CreateObject(name->Scalar(), parent) : graph_.CreateObject(name->Scalar(), scene_);
   if (base.rootPending) base = PathBase{&object, name->Scalar(), false};
+  if (sources_) sources_->RecordObject(object, node);
   where_ = Where{&object, base, {}};
   CheckKeys(node, {"name", "tag", "layer", "active", "transform", "components", "children"});
   ApplyObjectKeys(object, node, base, depth);
@@ -305,6 +309,7 @@ void Session::AddComponent(GameObject& object, const ContentNode& item) {
 
 void Session::ReadComponentFields(Component& component, const TypeInfo& type, const ContentNode& fields) {
   where_.component = type.Name();
+  if (sources_) sources_->RecordComponent(component, fields);
   if (fields.IsMap()) {
     // Every component has `enabled`; its table does not list it.
     if (const ContentNode* enabled = fields.Find("enabled")) {
@@ -423,8 +428,8 @@ void Session::RunDeferred() {
 
 }  // namespace
 
-std::vector<ContentDiagnostic> SceneLoader::Build(const ContentNode& sceneFile, Scene& scene) {
-  Session session(graph_, assets_, scene, maxObjects_);
+std::vector<ContentDiagnostic> SceneLoader::Build(const ContentNode& sceneFile, Scene& scene, SceneSources* sources) {
+  Session session(graph_, assets_, scene, maxObjects_, sources);
   if (!sceneFile.IsMap()) {
     session.Error(sceneFile, "a scene file is a map with 'objects: [...]'");
     return std::move(session.Diagnostics());

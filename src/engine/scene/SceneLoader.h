@@ -31,6 +31,7 @@ class AssetStore;
 class GameObject;
 class Scene;
 class SceneGraph;
+class SceneSources;
 class Transform;
 
 class SceneLoader {
@@ -45,8 +46,9 @@ class SceneLoader {
   void SetMaxObjectsPerLoad(size_t count) { maxObjects_ = count; }
 
   // Builds the objects of a scene file into `scene`, inside the graph's open batch. Returns every
-  // problem found; when any is returned the caller must abort the batch.
-  std::vector<ContentDiagnostic> Build(const ContentNode& sceneFile, Scene& scene);
+  // problem found; when any is returned the caller must abort the batch. With `sources`, records
+  // where each object and component was written (the content must outlive it).
+  std::vector<ContentDiagnostic> Build(const ContentNode& sceneFile, Scene& scene, SceneSources* sources = nullptr);
 
   // Copies a prefab asset into the running world, under `parent` or as a root of the active
   // scene. Awake and OnEnable run at once. Absent, with the problems logged, when the prefab is bad.

@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/NearestNames.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Text.h"
 #include "engine/scene/AssetStore.h"
@@ -48,13 +49,17 @@ std::string SceneManager::CanonicalName(std::string_view name) const {
 
 bool SceneManager::HasScene(std::string_view name) const { return !CanonicalName(name).empty(); }
 
-std::string SceneManager::UnknownSceneMessage(std::string_view name) {
-  return "no scene named '" + std::string(name) + "' in scenes/";
+std::string SceneManager::UnknownSceneMessage(std::string_view name, const std::vector<std::string>& scenes) {
+  std::string message = "no scene named '" + std::string(name) + "' in scenes/" + DidYouMean(name, scenes);
+  if (scenes.empty()) return message + "; there are no scenes";
+  std::string list;
+  for (const std::string& scene : scenes) list += (list.empty() ? "" : ", ") + scene;
+  return message + "; the scenes are: " + list;
 }
 
 bool SceneManager::LoadScene(std::string_view name, LoadMode mode) {
   if (!HasScene(name)) {
-    Log::Error("Scene couldn't be loaded: " + UnknownSceneMessage(name));
+    Log::Error("Scene couldn't be loaded: " + UnknownSceneMessage(name, SceneNames()));
     return false;
   }
   pending_.push_back({std::string(name), mode, nullptr});
@@ -64,7 +69,7 @@ bool SceneManager::LoadScene(std::string_view name, LoadMode mode) {
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode) {
   auto state = std::make_shared<AsyncOperation::State>();
   if (!HasScene(name)) {
-    Log::Error("Scene couldn't be loaded: " + UnknownSceneMessage(name));
+    Log::Error("Scene couldn't be loaded: " + UnknownSceneMessage(name, SceneNames()));
     state->done = true;
     state->failed = true;
     state->progress = 1.0f;
@@ -78,7 +83,7 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
   Rescan();  // a file may have come whose name differs from this one only in letter case
   const std::string canonical = CanonicalName(name);
   const std::string folder = assets_.ScenesDirectory().generic_string();
-  if (canonical.empty()) throw ContentError({{folder, 0, UnknownSceneMessage(name)}});
+  if (canonical.empty()) throw ContentError({{folder, 0, UnknownSceneMessage(name, SceneNames())}});
   if (sameButCase_.count(ToLower(name))) {
     throw ContentError({{folder, 0, "two scene files are named '" + std::string(name) +
                                         "' but for letter case; rename one (scene names ignore case)"}});

@@ -33,8 +33,9 @@ class SceneManager {
   // Scene names as their files spell them, sorted.
   std::vector<std::string> SceneNames() const;
   bool HasScene(std::string_view name) const;
-  // The one wording of "no such scene", for every report of a name with no file in scenes/.
-  static std::string UnknownSceneMessage(std::string_view name);
+  // The one wording of "no such scene", for every report of a name with no file in scenes/: it
+  // names the nearest of `scenes` and lists them all.
+  static std::string UnknownSceneMessage(std::string_view name, const std::vector<std::string>& scenes);
 
   // At the end of this frame. False (and logged) when there is no such scene.
   bool LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);

@@ -22,7 +22,7 @@ void Activity::Reflect(engine::TypeBuilder<Activity>& t) {
       .op("Init", &Activity::Init).about("Places the player and reports the start (runs on enabling)")
       .op("OnActivityInit", &Activity::OnActivityInit).about("Starts the start delay again; OnInit fires once more")
       .op("ActivityComplete", static_cast<void (Activity::*)()>(&Activity::ActivityComplete)).about("Completes the level now")
-      .op("ActivityComplete", static_cast<void (Activity::*)(float)>(&Activity::ActivityComplete)).about("Completes the level after the given seconds of game time");
+      .op("ActivityComplete", static_cast<void (Activity::*)(float)>(&Activity::ActivityComplete)).about("Completes the level after the given seconds of game time").unit("s");
 }
 REGISTER_COMPONENT(Activity);
 

@@ -15,7 +15,7 @@ void DelayTriggerEvent::Reflect(engine::TypeBuilder<DelayTriggerEvent>& t) {
       .field("FocusPoint", &DelayTriggerEvent::FocusPoint).about("Not used by any operation")
       .field("foucsAuto", &DelayTriggerEvent::foucsAuto).about("Not used by any operation")
       .field("TimerText", &DelayTriggerEvent::TimerText).about("Label that shows the remaining seconds; may be empty")
-      .op("TriggerEvent", &DelayTriggerEvent::TriggerEvent).about("Starts a countdown of the given seconds of game time");
+      .op("TriggerEvent", &DelayTriggerEvent::TriggerEvent).about("Starts a countdown of the given seconds of game time").unit("s");
 }
 REGISTER_COMPONENT(DelayTriggerEvent);
 

@@ -12,7 +12,7 @@ void PendingDelays::Start(engine::Component& owner, engine::Routine routine, std
   const engine::Scheduler& routines = owner.Graph().Routines();
   std::erase_if(entries_, [&](const Entry& e) { return !routines.IsRunning(e.id); });
   const double dueAt = owner.Time().GameTime() + seconds;
-  const engine::RoutineId id = owner.StartRoutine(std::move(routine));
+  const engine::RoutineId id = owner.StartRoutine(std::move(routine), what);
   if (routines.IsRunning(id)) entries_.push_back({id, {std::move(what), dueAt}});
 }
 

@@ -16,7 +16,7 @@ void Blinker::Reflect(engine::TypeBuilder<Blinker>& t) {
 }
 REGISTER_COMPONENT(Blinker);
 
-void Blinker::Start() { StartRoutine(Blink()); }
+void Blinker::Start() { StartRoutine(Blink(), "Blink"); }
 
 engine::Routine Blinker::Blink() {
   for (int i = 0; i < Times; ++i) {

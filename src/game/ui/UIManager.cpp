@@ -19,6 +19,12 @@
 #include "game/services/AddsCalling.h"
 
 namespace game {
+namespace {
+
+// Next goes on in order from levels up to this one; after it, to level 1 or 2.
+constexpr int kLastLevelInOrder = 4;
+
+}  // namespace
 
 void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
   t.about("The gameplay HUD: controls, panels, pause and the loading screen")
@@ -61,7 +67,7 @@ void UIManager::Start() {
 
 void UIManager::OnEnable() {
   AddUpdate();
-  if (!GameManager::Instance(World())) fader_ = StartRoutine(FadeWithoutHub());
+  if (!GameManager::Instance(World())) fader_ = StartRoutine(FadeWithoutHub(), "HUD fader");
 }
 
 void UIManager::OnDisable() {
@@ -111,9 +117,14 @@ void UIManager::Next() {
   if (!IgnoredWhileLoading("Next")) AdvanceLevel();
 }
 
+std::vector<int> UIManager::NextLevels(int level) {
+  if (level > kLastLevelInOrder) return {1, 2};
+  return {level + 1};
+}
+
 void UIManager::AdvanceLevel() {
   const int level = ReadPref(World(), PrefKeys::Activity);
-  const int next = level > 4 ? World().GetRandom().Range(1, 3) : level + 1;
+  const int next = level > kLastLevelInOrder ? World().GetRandom().Range(1, 3) : level + 1;
   WritePref(World(), PrefKeys::Activity, next);
   LoadScene(kGameplayScene);
   levelLoad_ = operation;
@@ -137,7 +148,7 @@ bool UIManager::IgnoredWhileLoading(const char* press) const {
   return true;
 }
 
-void UIManager::LoadScene(const std::string& str) { StartRoutine(LoadingRoutine(str)); }
+void UIManager::LoadScene(const std::string& str) { StartRoutine(LoadingRoutine(str), "LoadScene"); }
 
 void UIManager::RateUs() { AddsCalling::Show_Rating(World()); }
 

@@ -11,6 +11,7 @@
 //   or SkipLevel started is pending: a double tap is not a request to skip a level.
 
 #include <string>
+#include <vector>
 
 #include "game/hub/GameManager.h"
 #include "game/hub/IUpdateOptimizer.h"
@@ -55,6 +56,9 @@ class UIManager : public engine::Component, public IUpdateOptimizer {
   void RateUs();
   static float BoolFloat(bool Value, float PositiveValue, float NegativeValue);
   static bool FloatBool(float value, float PositiveValue, float NegativeValue);
+  // The levels Next (and so SkipLevel) may go to from `level`: the following one up to level 5,
+  // then 1 or 2 at random.
+  static std::vector<int> NextLevels(int level);
 
   void TickUpdate() override;
   // The loading read-out for a load's progress: slider value 0..1 and percent text ("50%").

@@ -80,7 +80,7 @@ TEST_F(SceneManagerTest, UnknownOrBrokenScenesChangeNothing) {
   EXPECT_TRUE(op.IsDone());
   EXPECT_TRUE(op.Failed());
   EXPECT_EQ(Loaded(), std::vector<std::string>{"Gameplay"});
-  EXPECT_TRUE(log_.Contains("Scene couldn't be loaded: no scene named 'Nowhere' in scenes/"));
+  EXPECT_TRUE(log_.Contains("Scene couldn't be loaded: no scene named 'Nowhere' in scenes/; the scenes are: Environment, Gameplay, Main Menu"));
 }
 
 TEST_F(SceneManagerTest, ANowLoadNamesTheRealScenesFolderAndRefusesNamesThatDifferOnlyInCase) {
@@ -93,7 +93,7 @@ TEST_F(SceneManagerTest, ANowLoadNamesTheRealScenesFolderAndRefusesNamesThatDiff
     }
     return std::string("loaded");
   };
-  EXPECT_EQ(problem("Nowhere"), folder + ":0: no scene named 'Nowhere' in scenes/");
+  EXPECT_EQ(problem("Nowhere"), folder + ":0: no scene named 'Nowhere' in scenes/; the scenes are: Environment, Gameplay, Main Menu");
   WriteScene("main menu", "objects: [{name: Other}]");
   EXPECT_EQ(problem("Main Menu"),
             folder + ":0: two scene files are named 'Main Menu' but for letter case; rename one (scene names ignore case)");
