@@ -1,5 +1,6 @@
 #include "engine/systems/StandardSystems.h"
 
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/UISystem.h"
@@ -8,6 +9,7 @@ namespace engine {
 
 void AddStandardSystems(World& world) {
   world.AddSystem<PhysicsWorld>(world);
+  world.AddSystem<NavigationSystem>(world);
   world.AddSystem<UISystem>(world.GetTime());
 }
 
