@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "app/NavScene.h"
 #include "engine/scene/ContentChecker.h"
 
 namespace app {
@@ -14,7 +15,9 @@ int Check(const std::filesystem::path& contentDir, std::FILE* out) {
       std::fprintf(out, "%s: not a content folder\n", contentDir.string().c_str());
       return 1;
     }
-    const engine::ContentReport report = engine::CheckContent(contentDir);
+    engine::ContentReport report = engine::CheckContent(contentDir);
+    // The navigation checks play scenes in a world: only content that loads cleanly gets them.
+    if (report.problems.empty()) report.problems = NavigationProblems(contentDir);
     for (const auto& problem : report.problems) std::fprintf(out, "%s\n", problem.ToString().c_str());
     std::fprintf(out, "%zu problem%s in %d scenes and %d assets\n", report.problems.size(),
                  report.problems.size() == 1 ? "" : "s", report.scenes, report.assets);
