@@ -56,12 +56,21 @@ TEST_F(NavMeshAgentTest, GoesRoundTheWallAndCountsTheRouteAsRemaining) {
   EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
 }
 
-TEST_F(NavMeshAgentTest, ClosedRoomGivesAPartialRoute) {
+TEST_F(NavMeshAgentTest, PartialAndInvalidRoutesStayThatWayAtRest) {
   engine::NavMeshAgent& agent = Nurse();
   Frames(1);
-  agent.SetDestination({6, 0, -6});
+  agent.SetDestination({6, 0, -6});  // inside the closed room
   Seconds(1);
   EXPECT_EQ(agent.PathStatus(), NavPathStatus::Partial);
+  Seconds(15);
+  EXPECT_EQ(agent.Velocity(), Vec3(0.0f)) << "at the reachable point nearest the room";
+  EXPECT_EQ(agent.PathStatus(), NavPathStatus::Partial) << "coming to rest is not arriving";
+
+  agent.SetDestination({60, 0, 60});
+  Frames(2);
+  EXPECT_EQ(agent.PathStatus(), NavPathStatus::Invalid);
+  EXPECT_FALSE(agent.HasPath());
+  EXPECT_FALSE(agent.PathPending());
 }
 
 TEST_F(NavMeshAgentTest, StopFlagHoldsWithoutForgettingTheDestination) {
