@@ -27,6 +27,9 @@ void Copy(float* out, Vec3 v) {
 }
 void Zero(float* v) { Copy(v, kVecZero); }
 
+// How far a destination may move between requests and still be followed by sliding the route's end.
+constexpr float kRetargetDistance = 1.0f;
+
 dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
   dtCrowdAgentParams p{};
   p.radius = std::clamp(a.radius, 0.01f, NavigationSystem::kMaxAgentRadius);
@@ -116,6 +119,14 @@ void NavigationSystem::MakeMesh() {
       Log::Error("navigation: the crowd could not be made; agents stand still");
       dtFreeCrowd(crowd_);
       crowd_ = nullptr;
+    } else {
+      // The crowd's default avoidance samples five levels deep, most of a frame's cost for a
+      // crowd; two levels still steer agents apart smoothly.
+      dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+      avoidance.adaptiveDivs = 7;
+      avoidance.adaptiveRings = 2;
+      avoidance.adaptiveDepth = 2;
+      crowd_->setObstacleAvoidanceParams(0, &avoidance);
     }
   }
   for (NavMeshAgent* agent : agents_) AddToCrowd(*agent);
@@ -169,6 +180,19 @@ void NavigationSystem::Request(NavMeshAgent& agent) {
     crowd_->resetMoveTarget(agent.crowdIndex_);
     crowd_->getEditableAgent(agent.crowdIndex_)->targetState = DT_CROWDAGENT_TARGET_FAILED;
     return;
+  }
+  // A destination that only moved a little (a walker following someone) slides the end of the
+  // current route along the mesh instead of planning anew; a full plan per agent per step
+  // floods the crowd's path queue.
+  dtCrowdAgent* editable = crowd_->getEditableAgent(agent.crowdIndex_);
+  if (editable->targetState == DT_CROWDAGENT_TARGET_VALID && editable->corridor.getPathCount() > 0 &&
+      Distance(ToVec(nearest), ToVec(editable->targetPos)) <= kRetargetDistance) {
+    editable->corridor.moveTargetPosition(nearest, mesh_.Query(), crowd_->getFilter(0));
+    if (Distance(ToVec(editable->corridor.getTarget()), ToVec(nearest)) <= NavMesh::kArrivalTolerance) {
+      Copy(editable->targetPos, ToVec(editable->corridor.getTarget()));
+      editable->targetRef = editable->corridor.getLastPoly();
+      return;
+    }
   }
   crowd_->requestMoveTarget(agent.crowdIndex_, ref, nearest);
 }

@@ -56,6 +56,22 @@ TEST_F(NavMeshAgentTest, GoesRoundTheWallAndCountsTheRouteAsRemaining) {
   EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
 }
 
+TEST_F(NavMeshAgentTest, FollowsADestinationThatMovesEveryFrame) {
+  engine::NavMeshAgent& agent = Nurse("{speed: 4, acceleration: 20, stoppingDistance: 1}");
+  Frames(1);
+  // A leader walks from the north-west corner through the doorway and down the east side.
+  Vec3 leader(-6, 0, 8);
+  for (int frame = 0; frame < 600; ++frame) {
+    leader = leader.z > 7.9f && leader.x < 6.0f ? leader + Vec3(0.05f, 0, 0) : Vec3(6, 0, std::max(-2.0f, leader.z - 0.05f));
+    agent.SetDestination(leader);
+    Frames(1);
+  }
+  Seconds(2);
+  EXPECT_EQ(leader, Vec3(6, 0, -2));
+  EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+  EXPECT_LE(engine::Distance(Where(), leader), 1.3f);
+}
+
 TEST_F(NavMeshAgentTest, PartialAndInvalidRoutesStayThatWayAtRest) {
   engine::NavMeshAgent& agent = Nurse();
   Frames(1);
