@@ -8,3 +8,12 @@ find_package(nlohmann_json REQUIRED)   # target: nlohmann_json::nlohmann_json
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(Threads REQUIRED)
+# Recast/Detour ship neither pkg-config nor a CMake config.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(l Recast Detour DetourCrowd)
+  find_library(${l}_LIB ${l} REQUIRED)
+  add_library(recast::${l} UNKNOWN IMPORTED)
+  set_target_properties(recast::${l} PROPERTIES IMPORTED_LOCATION ${${l}_LIB}
+                        INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
+endforeach()
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "app/NavScene.h"
 #include "engine/scene/ContentChecker.h"
 
 namespace app {
@@ -31,7 +32,9 @@ int Check(const std::filesystem::path& contentDir, std::FILE* out, bool strict) 
       std::fprintf(out, "%s\n", problem.c_str());
       return 1;
     }
-    const engine::ContentReport report = engine::CheckContent(contentDir);
+    engine::ContentReport report = engine::CheckContent(contentDir);
+    // The navigation checks play scenes in a world: only content that loads cleanly gets them.
+    if (report.problems.empty()) report.problems = NavigationProblems(contentDir);
     for (const auto& problem : report.problems) std::fprintf(out, "%s\n", problem.ToString().c_str());
     for (const auto& warning : report.warnings) std::fprintf(out, "%s\n", warning.ToString().c_str());
     std::fprintf(out, "%zu problem%s and %zu warning%s in %d scenes and %d assets%s\n", report.problems.size(),

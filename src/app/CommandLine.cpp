@@ -12,6 +12,8 @@
 
 #include "app/CheckCommand.h"
 #include "app/DescribeCommand.h"
+#include "app/MapCommand.h"
+#include "app/NavScene.h"
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/SaveCommand.h"
@@ -180,6 +182,69 @@ void AddDescribe(CLI::App& app) {
   describe->callback([request] { Exit([&] { return Describe(*request, stdout, stderr); }); });
 }
 
+// "X,Y,Z": a feet position in metres.
+bool ParsePoint(const std::string& text, engine::Vec3& out) {
+  char* end = nullptr;
+  const char* p = text.c_str();
+  for (int i = 0; i < 3; ++i) {
+    out[i] = std::strtof(p, &end);
+    if (end == p || !std::isfinite(out[i]) || *end != (i < 2 ? ',' : '\0')) return false;
+    p = end + 1;
+  }
+  return true;
+}
+
+CLI::Validator Point() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        engine::Vec3 unused;
+        return ParsePoint(text, unused) ? "" : "expected a position X,Y,Z in metres, got '" + text + "'";
+      },
+      "X,Y,Z");
+}
+
+void AddNavigation(CLI::App& app) {
+  struct Options {
+    std::string content = "content";
+    std::string scene;
+    std::string from, to;
+    int mask = -1;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* bake = app.add_subcommand("bake", "Build SCENE's navigation mesh and write it beside the scene (scenes/SCENE.navmesh)");
+  bake->add_option("SCENE", options->scene, "Scene to bake")->required();
+  bake->add_option("--content", options->content, "Content folder")->check(CLI::ExistingDirectory);
+  bake->callback([options] { Exit([&] { return Bake(options->content, options->scene, stdout); }); });
+
+  CLI::App* path = app.add_subcommand("path", "The route between two points on SCENE's navigation mesh");
+  path->add_option("SCENE", options->scene, "Scene whose mesh to use")->required();
+  path->add_option("--from", options->from, "Start, feet position")->required()->check(Point());
+  path->add_option("--to", options->to, "End, feet position")->required()->check(Point());
+  path->add_option("--mask", options->mask, "Areas allowed, bit n for area n (-1: all)");
+  path->add_option("--content", options->content, "Content folder")->check(CLI::ExistingDirectory);
+  path->callback([options] {
+    engine::Vec3 from, to;
+    ParsePoint(options->from, from);
+    ParsePoint(options->to, to);
+    Exit([&] { return Path(options->content, options->scene, from, to, options->mask, stdout); });
+  });
+
+  auto map = std::make_shared<MapOptions>();
+  auto level = std::make_shared<int>(-1);
+  CLI::App* mapCommand = app.add_subcommand("map", "Draw SCENE from above as a PNG: floors, walls, mesh, trigger zones, path targets, routes");
+  mapCommand->add_option("SCENE", map->scene, "Scene to draw")->required();
+  mapCommand->add_option("--out", map->outFile, "PNG file to write")->required();
+  mapCommand->add_option("--level", *level, "Set \"Activity\" to N and run the scene for a second first")
+      ->check(WholeNumber(0, std::numeric_limits<int>::max()));
+  mapCommand->add_option("--trace", map->traceFile, "Draw the routes of the objects watched in this trace")->check(CLI::ExistingFile);
+  mapCommand->add_option("--scale", map->pixelsPerMetre, "Pixels per metre")->check(CLI::Range(1, 200));
+  mapCommand->add_option("--content", map->contentDir, "Content folder")->check(CLI::ExistingDirectory);
+  mapCommand->callback([map, level] {
+    if (*level >= 0) map->level = *level;
+    Exit([&] { return Map(*map, stdout); });
+  });
+}
+
 void AddSchema(CLI::App& app) {
   CLI::App* schema = app.add_subcommand("schema", "Print a JSON Schema for scene and prefab files");
   schema->callback([] { Exit([] { return Schema(stdout); }); });
@@ -202,6 +267,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   AddPrefs(app, globals);
   AddDescribe(app);
   AddSchema(app);
+  AddNavigation(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

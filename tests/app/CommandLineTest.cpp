@@ -218,10 +218,10 @@ TEST_F(CommandLineTest, MistakesNameWhatWouldWork) {
   EXPECT_FALSE(fs::exists(data_.Path() / "prefs.sqlite")) << "a refused set writes nothing";
   const Outcome scene = Command({"play", "--scene", "Gamplay", "--data-dir", "DATA"});
   EXPECT_EQ(scene.code, 1);
-  EXPECT_NE(scene.out.find("no scene named 'Gamplay' in scenes/ (did you mean 'Gameplay'?); the scenes are: Gameplay, "
-                           "Sample"),
+  EXPECT_NE(scene.out.find("no scene named 'Gamplay' in scenes/ (did you mean 'Gameplay'?); the scenes are: Gameplay, "),
             std::string::npos)
       << scene.out;
+  EXPECT_NE(scene.out.find(", Sample"), std::string::npos) << "every shipped scene is listed\n" << scene.out;
   const Outcome forced = Command({"prefs", "set", "Bogus", "4", "--force", "--data-dir", "DATA"});
   EXPECT_EQ(forced.code, 0) << forced.out;
   EXPECT_NE(Command({"prefs", "get", "Bogus", "--data-dir", "DATA"}).out.find("4\n"), std::string::npos);

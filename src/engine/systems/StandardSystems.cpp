@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/camera/CameraRig.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/UISystem.h"
@@ -10,6 +11,7 @@ namespace engine {
 
 void AddStandardSystems(World& world) {
   world.AddSystem<PhysicsWorld>(world);
+  world.AddSystem<NavigationSystem>(world);
   world.AddSystem<AnimationSystem>();
   world.AddSystem<CameraRig>(world);
   world.AddSystem<UISystem>(world.GetTime());

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <fstream>
+
+#include "CapturedOutput.h"
+#include "app/CheckCommand.h"
+#include "app/MapCommand.h"
+#include "app/NavScene.h"
+#include "support/WorldFixture.h"
+
+namespace app_test {
+namespace {
+
+using testing_support::Captured;
+
+// A 20 x 20 m floor with a wall along z = 0 from x = -10 to x = 6; a path target and an
+// activity's start point far off the floor.
+constexpr const char* kWard = R"(objects:
+  - name: Floor
+    transform: {position: [0, -0.5, 0]}
+    components: [BoxCollider: {size: [20, 1, 20]}]
+  - name: Wall
+    transform: {position: [-2, 1.5, 0]}
+    components: [BoxCollider: {size: [16, 3, 0.4]}]
+  - name: Targets
+    children:
+      - name: Bed
+        transform: {position: [-5, 0, 5]}
+        components: [PathTarget: {}]
+      - name: Far
+        active: false
+        transform: {position: [40, 0, 0]}
+        components: [PathTarget: {}]
+  - name: Start
+    transform: {position: [0, 0, -30]}
+  - name: Level0
+    components: [Activity: {PlayerInitPosition: Start}]
+)";
+
+class NavigationCommandsTest : public ::testing::Test {
+ protected:
+  NavigationCommandsTest() {
+    testing_support::WriteFile(content_.Path() / "game.yaml", "firstScene: Ward\n");
+    testing_support::WriteFile(content_.Path() / "scenes" / "Ward.yaml", kWard);
+  }
+  std::string RunCheck(int& code) {
+    return Captured([&](std::FILE* out) { return app::Check(content_.Path(), out); }, code);
+  }
+  testing_support::TempDir content_;
+};
+
+TEST_F(NavigationCommandsTest, CheckReportsAMissingOrStaleBakeAndPointsOffTheMesh) {
+  int code = 0;
+  std::string report = RunCheck(code);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(report.find("scenes/Ward.yaml:1: no baked navigation mesh ("), std::string::npos) << report;
+  EXPECT_NE(report.find("scenes/Ward.yaml:13: path target 'Targets/Far' at (40.0, 0.0, 0.0) is off the navigation mesh"),
+            std::string::npos) << report;
+  EXPECT_NE(report.find("scenes/Ward.yaml:17: player start point 'Start' at (0.0, 0.0, -30.0) is off the navigation mesh"),
+            std::string::npos) << report;
+  EXPECT_EQ(report.find("'Targets/Bed'"), std::string::npos) << "on the floor";
+
+  const std::string baked = Captured([&](std::FILE* out) { return app::Bake(content_.Path(), "ward", out); }, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(baked.find("scenes/Ward.navmesh: "), std::string::npos) << baked;
+  EXPECT_TRUE(std::filesystem::exists(content_.Path() / "scenes" / "Ward.navmesh"));
+  report = RunCheck(code);
+  EXPECT_EQ(report.find("baked"), std::string::npos) << report;
+
+  std::string moved = kWard;
+  moved.replace(moved.find("[-2, 1.5, 0]"), 12, "[-1, 1.5, 0]");
+  testing_support::WriteFile(content_.Path() / "scenes" / "Ward.yaml", moved);
+  report = RunCheck(code);
+  EXPECT_NE(report.find("scenes/Ward.yaml:1: the baked navigation mesh "), std::string::npos) << report;
+  EXPECT_NE(report.find("is out of date; run 'wardrounds bake Ward'"), std::string::npos) << report;
+}
+
+TEST_F(NavigationCommandsTest, PathPrintsStatusCornersAndLength) {
+  int code = 0;
+  const std::string around = Captured([&](std::FILE* out) { return app::Path(content_.Path(), "Ward", {-5, 0, -5}, {-5, 0, 5}, -1, out); }, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(around.rfind("status: complete\n-5.00 0.10 -5.00\n", 0), 0u) << around;
+  EXPECT_NE(around.find("\n-5.00 0.10 5.00\nlength: "), std::string::npos) << around;
+  EXPECT_GT(std::stof(around.substr(around.find("length: ") + 8)), 2 * 11.0f) << "round the wall's east end";
+
+  const std::string none = Captured([&](std::FILE* out) { return app::Path(content_.Path(), "Ward", {-5, 0, -5}, {40, 0, 0}, -1, out); }, code);
+  EXPECT_EQ(none, "status: invalid\nlength: 0.00\n");
+  const std::string unknown = Captured([&](std::FILE* out) { return app::Path(content_.Path(), "Attic", {}, {}, -1, out); }, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(unknown.find("Attic"), std::string::npos) << unknown;
+}
+
+TEST_F(NavigationCommandsTest, MapDrawsTheFloorTheWallAndTracedRoutes) {
+  const auto trace = content_.Path() / "run.jsonl";
+  std::ofstream(trace) << R"({"t":0,"frame":1,"object":"Player","position":[-5,0,-5]})" "\n"
+                       << R"({"t":0.1,"frame":2,"event":"scene_loaded","scene":"Ward"})" "\n"
+                       << R"({"t":0.2,"frame":3,"object":"Player","position":[5,0,-5]})" "\n";
+  app::MapOptions options;
+  options.contentDir = content_.Path();
+  options.scene = "Ward";
+  options.traceFile = trace;
+  options.outFile = content_.Path() / "ward.png";
+  options.pixelsPerMetre = 10;
+  int code = 0;
+  const std::string said = Captured([&](std::FILE* out) { return app::Map(options, out); }, code);
+  EXPECT_EQ(code, 0) << said;
+  EXPECT_NE(said.find("1 routes"), std::string::npos) << said;
+
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(options.outFile.string().c_str(), &width, &height, &channels, 3);
+  ASSERT_NE(pixels, nullptr);
+  // 2 m margins: the scene spans x and z -12..12 (240 px); x = 0, z = 0 is at pixel (120, 120).
+  EXPECT_EQ(width, 240);
+  EXPECT_EQ(height, 240);
+  auto at = [&](float x, float z) {
+    const int px = static_cast<int>((x + 12) * 10), py = static_cast<int>(240 - (z + 12) * 10);
+    const unsigned char* p = pixels + (py * width + px) * 3;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(at(-11.5f, -11.5f), (std::array<int, 3>{40, 40, 46})) << "background";
+  EXPECT_EQ(at(-4.0f, 0.0f), (std::array<int, 3>{60, 60, 70})) << "wall";
+  EXPECT_EQ(at(0.0f, -5.0f), (std::array<int, 3>{230, 60, 60})) << "the traced route";
+  const auto mesh = at(5.0f, 5.0f);
+  EXPECT_GT(mesh[2], mesh[0]) << "blue over the walkable floor";
+  stbi_image_free(pixels);
+}
+
+}  // namespace
+}  // namespace app_test
