@@ -65,7 +65,7 @@ engine::Routine EnvironmentSceneLoadManager::LoadEnvironment(std::string str) {
   if (engine::Rigidbody* body = playerBody_.Get()) body->isKinematic = true;
   operation = World().Scenes().LoadSceneAsync(str, engine::LoadMode::Additive);
   while (!operation.IsDone()) {
-    ShowProgress(operation.Progress(), LoadingSlider.Get(), LoadingText.Get());
+    ShowProgress(str, operation.Progress(), LoadingSlider.Get(), LoadingText.Get(), this);
     co_await engine::NextFrame();
   }
   if (!operation.Failed()) World().Scenes().SetActiveScene(str);

@@ -58,7 +58,7 @@ engine::Routine MainMenu::Loading(std::string levelName) {
   co_await engine::WaitForSeconds(kLoadDelaySeconds);
   const engine::AsyncOperation operation = World().Scenes().LoadSceneAsync(levelName);
   while (!operation.IsDone()) {
-    ShowProgress(operation.Progress(), loadingSlider.Get(), LoadingText.Get());
+    ShowProgress(levelName, operation.Progress(), loadingSlider.Get(), LoadingText.Get(), this);
     co_await engine::NextFrame();
   }
   co_await engine::NextFrame();

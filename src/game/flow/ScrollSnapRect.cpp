@@ -14,6 +14,7 @@
 #include "engine/system/SystemServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Tweens.h"
+#include "game/flow/LoadingReadout.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddsCalling.h"
@@ -354,6 +355,7 @@ engine::Routine ScrollSnapRect::LoadNewScene(std::string sceneName) {
     if (Loading_Slider) Loading_Slider->SetValue(p);
     temp = static_cast<int>(p * 100.0f);
     if (Loading_Text) Loading_Text->SetText(std::to_string(temp) + "%");
+    LogProgress(sceneName, std::to_string(temp) + "%", this);
     co_await engine::NextFrame();
   }
 }
