@@ -20,7 +20,8 @@ namespace {
 using game::ScrollSnapRect;
 
 // A level selection of `levels` pages in a viewport `width` units wide.
-std::string Selection(int levels, float width = 300.6f, const std::string& scroll = "horizontal: true, vertical: false") {
+std::string Selection(int levels, float width = 300.6f, const std::string& scroll = "horizontal: true, vertical: false",
+                      const std::string& indicator = "") {
   std::string pages, list;
   for (int i = 0; i < levels; ++i) {
     const std::string n = std::to_string(i);
@@ -51,6 +52,7 @@ objects:
           Event_System: Events
           Loading_Slider: Loading/Slider
           Loading_Text: Loading/Text
+)" + indicator + R"(
     children:
       - name: Content
         components: [RectTransform: {}]
@@ -208,6 +210,33 @@ TEST_F(ScrollSnapRectTest, ChoosingLevelFourStoresItReportsItAndLoadsGameplayWit
   EXPECT_EQ(Selector().ShownPercent(), static_cast<int>(slider->Value() * 100));
   for (int i = 0; i < 30 && World().Scenes().ActiveScene().Name() != "Gameplay"; ++i) Frames(1);
   EXPECT_EQ(World().Scenes().ActiveScene().Name(), "Gameplay");
+}
+
+TEST_F(ScrollSnapRectTest, PageIndicatorMarksTheNearestPageAndWarnsAboutIconsItCannotUse) {
+  WriteAsset("ui/Dot.yaml", "Sprite: {name: Dot, width: 10, height: 10}");
+  WriteAsset("ui/Big.yaml", "Sprite: {name: Big, width: 20, height: 20}");
+  const std::string indicator =
+      "          unselectedPage: ui/Dot.yaml\n          selectedPage: ui/Big.yaml\n          pageSelectionIcons: Icons";
+  const std::string icons = R"(
+  - name: Icons
+    children:
+      - {name: A, components: [RectTransform: {}, Image: {}]}
+      - {name: B}
+      - {name: C, components: [RectTransform: {}, Image: {}]}
+)";
+  LoadScene("Level_Selection", Selection(3, 300, "horizontal: true, vertical: false", indicator) + icons);
+  Frames(1);
+  EXPECT_TRUE(log_.Contains("Page selection icon at position 1 is missing Image component", engine::LogLevel::Warning));
+  const auto size = [&](const char* icon) { return Object(std::string("Icons/") + icon).GetComponent<engine::RectTransform>()->SizeDelta(); };
+  EXPECT_EQ(size("A"), engine::Vec2(20, 20));
+  Selector().LerpToPage(2);
+  Seconds(2);
+  EXPECT_EQ(size("A"), engine::Vec2(10, 10));
+  EXPECT_EQ(size("C"), engine::Vec2(20, 20)) << "the icon without an image is skipped on the way";
+
+  LoadScene("Level_Selection", Selection(4, 300, "horizontal: true, vertical: false", indicator) + icons);
+  Frames(1);
+  EXPECT_TRUE(log_.Contains("Different count of pages and selection icons - will not show page selection", engine::LogLevel::Warning));
 }
 
 }  // namespace
