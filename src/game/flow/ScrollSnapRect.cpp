@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ManagerInstance.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
@@ -73,6 +74,12 @@ REGISTER_COMPONENT(ScrollSnapRect);
 
 ScrollSnapRect* ScrollSnapRect::Instance(engine::World& world) {
   return engine::ManagerInstance<ScrollSnapRect>::Searching(world.Graph());
+}
+
+void ScrollSnapRect::AddWatchFields(engine::TraceRecord& sample) const {
+  sample.fields.emplace_back("ScrollSnapRect.page", static_cast<int64_t>(_currentPage));
+  sample.fields.emplace_back("ScrollSnapRect.easing", _lerp);
+  sample.fields.emplace_back("ScrollSnapRect.dragging", _dragging);
 }
 
 void ScrollSnapRect::Start() {

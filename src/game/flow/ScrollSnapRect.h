@@ -91,6 +91,9 @@ class ScrollSnapRect : public engine::Component,
   // The percentage last shown while loading.
   int ShownPercent() const { return temp; }
 
+  // --watch: "ScrollSnapRect.page" (the target page), ".easing", ".dragging".
+  void AddWatchFields(engine::TraceRecord& sample) const override;
+
   static void Reflect(engine::TypeBuilder<ScrollSnapRect>& t);
 
  protected:

@@ -5,6 +5,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
 #include "engine/system/SystemServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -143,6 +144,9 @@ TEST_F(ScrollSnapRectTest, NextScreenOnTheLastPageStaysThereAndStillPlaysTheSoun
   Object("Next").GetComponent<engine::Button>()->OnClick().Invoke();
   EXPECT_EQ(Selector().CurrentPage(), 2);
   EXPECT_EQ(Plays(), before + 1);
+  engine::TraceRecord sample;
+  Selector().AddWatchFields(sample);
+  EXPECT_EQ(std::get<int64_t>(*engine::FindField(sample, "ScrollSnapRect.page")), 2) << "--watch shows the page it stays on";
   EXPECT_TRUE(Shown("Prev"));
   EXPECT_FALSE(Shown("Next"));
 }
