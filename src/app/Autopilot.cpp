@@ -1,12 +1,20 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneGraph.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/runtime/World.h"
 #include "engine/trace/InputRecorder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/flow/MainMenu.h"
+#include "game/flow/ScrollSnapRect.h"
+#include "game/progress/PrefKeys.h"
 #include "game/ui/UIManager.h"
 
 namespace app {
@@ -15,15 +23,37 @@ engine::Button* Pressable(engine::Button* button) {
   return button && button->IsActiveAndEnabled() && button->IsInteractable() ? button : nullptr;
 }
 
+engine::Button* ButtonOn(const engine::GameObject* object) {
+  return object ? object->GetComponent<engine::Button>() : nullptr;
+}
+
 engine::Button* NextButtonOf(const engine::GameObject* panel) {
   if (!panel || !panel->ActiveInHierarchy()) return nullptr;
   const engine::Transform* next = panel->GetTransform().Find("Next");
   return next ? next->GetGameObject().GetComponent<engine::Button>() : nullptr;
 }
+
+// The button the designer wired to the menu's Play.
+engine::Button* PlayButton(engine::SceneGraph& graph) {
+  for (engine::Button* button : graph.FindObjectsOfType<engine::Button>()) {
+    for (const engine::PersistentCall& call : button->OnClick().PersistentCalls()) {
+      if (call.type && call.op && call.type->Name() == "MainMenu" && call.op->name == "Play") return Pressable(button);
+    }
+  }
+  return nullptr;
+}
 }  // namespace
 
 void Autopilot::AfterLateUpdate(float) {
   const double now = world_.GetTime().UnscaledTime();
+  if (game::ScrollSnapRect* selection = game::ScrollSnapRect::Instance(world_)) {
+    ChooseLevel(*selection, now);
+    return;
+  }
+  if (world_.Graph().FindObjectOfType<game::MainMenu>()) {
+    if (engine::Button* play = PlayButton(world_.Graph())) Consider(play, "Play", now);
+    return;
+  }
   game::UIManager* hud = game::UIManager::Instance(world_);
   if (!hud) return;
   if (engine::Button* next = Pressable(NextButtonOf(hud->MissionCompletePanel.Get()))) {
@@ -35,20 +65,47 @@ void Autopilot::AfterLateUpdate(float) {
   }
 }
 
-void Autopilot::Consider(engine::Button* button, const char* what, double now) {
+void Autopilot::ChooseLevel(game::ScrollSnapRect& selection, double now) {
+  if (selection.Levels.empty() || selection.IsEasing()) return;
+  const int last = static_cast<int>(selection.Levels.size()) - 1;
+  const int wanted = std::clamp(level_ >= 0 ? level_ : game::ReadPref(world_, game::PrefKeys::UnLockedActivity), 0, last);
+  const int page = selection.CurrentPage();
+  if (page < wanted) {
+    Consider(Pressable(ButtonOn(selection.nextButton.Get())), "the next page", now, true);
+    return;
+  }
+  if (page > wanted) {
+    Consider(Pressable(ButtonOn(selection.prevButton.Get())), "the previous page", now, true);
+    return;
+  }
+  engine::Button* level = ButtonOn(selection.Levels[static_cast<size_t>(wanted)].Get());
+  if (level && !Pressable(level) && !toldLocked_) {
+    toldLocked_ = true;
+    engine::Log::Info("Autopilot: level " + std::to_string(wanted) + " is locked");
+  }
+  Consider(Pressable(level), "level " + std::to_string(wanted), now);
+}
+
+void Autopilot::Consider(engine::Button* button, const std::string& what, double now, bool again) {
+  if (!button) {
+    waitingFor_.Reset();
+    return;
+  }
   if (pressed_.Get() == button) return;  // once is enough: the scene it acts on may still be unloading
   if (waitingFor_.Get() != button) {
     waitingFor_ = engine::Ref<engine::Button>(button);
     seenSince_ = now;
-    engine::Log::Info(std::string("Autopilot sees ") + what);
+    engine::Log::Info("Autopilot sees " + what);
     return;
   }
   if (now - seenSince_ < kReactionSeconds) return;
+  engine::EventSystem* events = engine::EventSystem::Current(world_.Graph());
+  if (!events) return;  // input is blocked, for a player too
   waitingFor_.Reset();
-  pressed_ = engine::Ref<engine::Button>(button);
-  engine::Log::Info(std::string("Autopilot presses ") + what);
+  if (!again) pressed_ = engine::Ref<engine::Button>(button);
+  engine::Log::Info("Autopilot presses " + what);
   if (recorder_) recorder_->Click(button->GetGameObject().Path());
-  button->Click();
+  events->Press(button->GetGameObject());
 }
 
 }  // namespace app

@@ -1,7 +1,11 @@
 #pragma once
-// Autopilot: plays through the same UI a person uses. Each frame it looks at the HUD and, after a
-// human-like pause of a second, presses what a player would press: the action button when it is
-// shown, and Next on the completion panel.
+// Autopilot: plays through the same UI a person uses, pressing through the scene's EventSystem
+// (so it is blocked whenever a player's touches would be). Each frame it looks at what is on
+// screen and, after a human-like pause of a second, presses what a player would press:
+// - the main menu's Play;
+// - on the level selection, Next or Previous until the chosen level's page has come to rest,
+//   then that level's button (the chosen level: `level`, or the highest unlocked one);
+// - in gameplay, the action button when it is shown, and Next on the completion panel.
 
 #include "engine/core/Object.h"
 #include "engine/runtime/EngineSystem.h"
@@ -12,6 +16,10 @@ class InputRecorder;
 class World;
 }
 
+namespace game {
+class ScrollSnapRect;
+}
+
 namespace app {
 
 class Autopilot final : public engine::EngineSystem {
@@ -19,19 +27,24 @@ class Autopilot final : public engine::EngineSystem {
   static constexpr double kReactionSeconds = 1.0;
   // Plays `world`, whose system it becomes: world.AddSystem<Autopilot>(world). Its presses are
   // reported to `recorder` (play --record) as clicks, when there is one; it must outlive them.
-  explicit Autopilot(engine::World& world, engine::InputRecorder* recorder = nullptr)
-      : world_(world), recorder_(recorder) {}
+  // `level` is the level to choose on the level selection; negative: the highest unlocked.
+  explicit Autopilot(engine::World& world, engine::InputRecorder* recorder = nullptr, int level = -1)
+      : world_(world), recorder_(recorder), level_(level) {}
   void AfterLateUpdate(float deltaTime) override;
 
  private:
-  // Presses `button` once it has been pressable for kReactionSeconds.
-  void Consider(engine::Button* button, const char* what, double now);
+  void ChooseLevel(game::ScrollSnapRect& selection, double now);
+  // Presses `button` once it has been pressable for kReactionSeconds; `again`: a control a
+  // player presses repeatedly (paging), otherwise each button is pressed once.
+  void Consider(engine::Button* button, const std::string& what, double now, bool again = false);
 
   engine::World& world_;
   engine::InputRecorder* recorder_;
+  int level_;
   engine::Ref<engine::Button> waitingFor_;
   engine::Ref<engine::Button> pressed_;
   double seenSince_ = 0.0;
+  bool toldLocked_ = false;
 };
 
 }  // namespace app

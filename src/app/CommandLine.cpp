@@ -86,6 +86,9 @@ void AddPlay(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
   AddGlobalOptions(*play, *globals);
   play->add_flag("--headless", options->headless, "Run without a window");
   play->add_flag("--autopilot", options->autopilot, "Play through the HUD as a player would");
+  play->add_option("--level", options->level,
+                   "Level the autopilot chooses on the level selection (default: the highest unlocked)")
+      ->check(WholeNumber(0, 1000));
   play->add_option("--scene", options->scene, "Scene to start with (default: the first scene of game.yaml)");
   play->add_option("--seconds", options->seconds, "Seconds to run")->check(Seconds());
   play->add_option("--seed", options->seed, "Seed of the random source")

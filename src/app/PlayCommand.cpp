@@ -4,6 +4,7 @@
 #include "app/PlayInstruments.h"
 #include "app/StopAccount.h"
 #include "app/TranscriptPreferences.h"
+#include "app/TranscriptScreenViews.h"
 
 #include <new>
 #include <optional>
@@ -56,7 +57,8 @@ int Play(const PlayOptions& options, std::FILE* out) {
     engine::AddStandardSystems(world);
     PlayInstruments instruments(world, options, out);  // before the autopilot: scripted input comes first
     tracedPreferences.TraceTo(&world.GetTrace());
-    if (options.autopilot) world.AddSystem<Autopilot>(world, instruments.Recorder());
+    TranscriptScreenViews::Install(world);
+    if (options.autopilot) world.AddSystem<Autopilot>(world, instruments.Recorder(), options.level);
 
     const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
     settings.Apply(world.Graph().LayerNames());

@@ -16,6 +16,7 @@ namespace app {
 struct PlayOptions {
   bool headless = false;
   bool autopilot = false;     // press what a player would press
+  int level = -1;             // the level the autopilot chooses; -1: the highest unlocked
   std::string scene;          // empty: the first scene of game.yaml
   double seconds = 10.0;      // of unscaled time
   uint32_t seed = engine::Random::kDefaultSeed;

@@ -85,4 +85,6 @@ void SystemServices::SetKeepAwake(bool keepAwake) {
 
 void SystemServices::CollectGarbage() { calls_.push_back({Call::Kind::CollectGarbage, {}}); }
 
+void SystemServices::UnloadUnusedAssets() { calls_.push_back({Call::Kind::UnloadUnusedAssets, {}}); }
+
 }  // namespace engine

@@ -23,7 +23,7 @@ namespace engine {
 class SystemServices {
  public:
   struct Call {
-    enum class Kind { OpenUrl, SetKeepAwake, CollectGarbage };
+    enum class Kind { OpenUrl, SetKeepAwake, CollectGarbage, UnloadUnusedAssets };
     Kind kind;
     std::string argument;  // the address; "true" / "false" for keep-awake; empty otherwise
     bool operator==(const Call&) const = default;
@@ -68,8 +68,15 @@ class SystemServices {
   void SetKeepAwake(bool keepAwake);
   bool KeepAwake() const { return keepAwake_; }
 
+  // The mouse pointer: free to leave the window and drawn, or held and hidden (the default of a
+  // game that steers with it). Menus free it.
+  bool PointerFree() const { return pointerFree_; }
+  void SetPointerFree(bool free) { pointerFree_ = free; }
+
   // Nothing to collect in this engine; recorded because the game asks for it at set moments.
   void CollectGarbage();
+  // Assets are shared and freed with their last user already; recorded for the same reason.
+  void UnloadUnusedAssets();
 
   const std::vector<Call>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
@@ -81,6 +88,7 @@ class SystemServices {
   PixelSize screenSize_{1920, 1080};
   bool internetReachable_ = true;
   bool keepAwake_ = false;
+  bool pointerFree_ = false;
   std::vector<Call> calls_;
   std::optional<DataDirectory> dataDirectory_;
 };

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/PlayCommand.h"
+#include "support/WorldFixture.h"
+#include "CapturedOutput.h"
+
+namespace {
+
+using testing_support::Captured;
+using testing_support::TempDir;
+
+std::string PlayFromTheSplash(const std::string& dataDir, double seconds, int level = -1) {
+  app::PlayOptions options;
+  options.headless = true;
+  options.autopilot = true;
+  options.seconds = seconds;
+  options.level = level;
+  options.dataDir = dataDir;
+  int code = -1;
+  std::string transcript = Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
+  EXPECT_EQ(code, 0);
+  return transcript;
+}
+
+// Each step must appear after the previous one.
+void ExpectInOrder(const std::string& transcript, const std::vector<std::string>& steps) {
+  size_t at = 0;
+  for (const std::string& step : steps) {
+    const size_t found = transcript.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << transcript;
+    at = found + step.size();
+  }
+}
+
+TEST(FlowPlaythrough, AFreshInstallGoesFromTheSplashToLevelZeroAndTheNextRunResumes) {
+  TempDir data;
+  ExpectInOrder(PlayFromTheSplash(data.Path().string(), 18),
+                {
+                    "[    0.000] Scene loaded: Splash",
+                    "[    8.017] Scene loaded: Main Menu",
+                    "Screen view: Main Menu",
+                    "Autopilot presses Play",
+                    "Loading Level_Selection: 0%",
+                    "Loading Level_Selection: 100%",
+                    "Scene loaded: Level_Selection",
+                    "Screen view: Level Selection",
+                    "Autopilot presses level 0",
+                    "Preference \"Activity\" = 0",
+                    "Screen view: Level_Selected = 0",
+                    "Loading Gameplay: 100%",
+                    "Scene loaded: Gameplay",
+                    "Activity = 0",
+                    "Loading Ward Standin: 0%",
+                    "Scene loaded: Ward Standin (additive)",
+                    "Preference \"UnLocked_Activity\" = 1",
+                });
+
+  ExpectInOrder(PlayFromTheSplash(data.Path().string(), 16),
+                {
+                    "Scene loaded: Level_Selection",
+                    "Autopilot presses the next page",
+                    "Autopilot presses level 1",
+                    "Preference \"Activity\" = 1",
+                    "Screen view: Level_Selected = 1",
+                    "Scene loaded: Gameplay",
+                    "Activity = 1",
+                });
+}
+
+TEST(FlowPlaythrough, LevelOptionPicksAnOpenLevelAndRefusesALockedOne) {
+  TempDir data;
+  const std::string locked = PlayFromTheSplash(data.Path().string(), 17, 2);
+  ExpectInOrder(locked, {"Autopilot presses the next page", "Autopilot presses the next page", "Autopilot: level 2 is locked"});
+  EXPECT_EQ(locked.find("Scene loaded: Gameplay"), std::string::npos) << locked;
+}
+
+}  // namespace
