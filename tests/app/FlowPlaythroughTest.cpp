@@ -54,8 +54,8 @@ TEST(FlowPlaythrough, AFreshInstallGoesFromTheSplashToLevelZeroAndTheNextRunResu
                     "Loading Gameplay: 100%",
                     "Scene loaded: Gameplay",
                     "Activity = 0",
-                    "Loading Ward Standin: 0%",
-                    "Scene loaded: Ward Standin (additive)",
+                    "Loading Hospital: 0%",
+                    "Scene loaded: Hospital (additive)",
                     "Preference \"UnLocked_Activity\" = 1",
                 });
 
