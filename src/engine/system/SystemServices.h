@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/files/DataDirectory.h"
+#include "engine/system/NativeDialogs.h"
 
 namespace engine {
 
@@ -71,6 +72,9 @@ class SystemServices {
   // Nothing to collect in this engine; recorded because the game asks for it at set moments.
   void CollectGarbage();
 
+  // The device's dialog windows (rating, message, yes/no).
+  NativeDialogs& Dialogs() { return dialogs_; }
+
   const std::vector<Call>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
 
@@ -82,6 +86,7 @@ class SystemServices {
   bool internetReachable_ = true;
   bool keepAwake_ = false;
   std::vector<Call> calls_;
+  NativeDialogs dialogs_;
   std::optional<DataDirectory> dataDirectory_;
 };
 
