@@ -3,9 +3,27 @@
 #include <exception>
 #include <new>
 
+#include "engine/content/ContentReader.h"
 #include "engine/scene/ContentChecker.h"
+#include "engine/settings/Settings.h"
 
 namespace app {
+namespace {
+
+// settings.yaml is the services' file, not a scene or asset: it is validated here, the same way
+// `play` reads it.
+void AddSettingsProblems(const std::filesystem::path& contentDir, engine::ContentReport& report) {
+  try {
+    const std::filesystem::path file = (contentDir / "settings.yaml").lexically_normal();
+    if (!std::filesystem::exists(file)) return;  // a folder without services
+    const engine::ContentNode root = engine::ContentReader::ReadFile(file, file.string());
+    for (auto& problem : engine::Settings::Problems(root, true)) report.problems.push_back(std::move(problem));
+  } catch (const engine::ContentError& e) {
+    for (const auto& problem : e.Diagnostics()) report.problems.push_back(problem);
+  }
+}
+
+}  // namespace
 
 int Check(const std::filesystem::path& contentDir, std::FILE* out) {
   // A check of hostile content must end with a message, whatever fails underneath.
@@ -14,7 +32,8 @@ int Check(const std::filesystem::path& contentDir, std::FILE* out) {
       std::fprintf(out, "%s: not a content folder\n", contentDir.string().c_str());
       return 1;
     }
-    const engine::ContentReport report = engine::CheckContent(contentDir);
+    engine::ContentReport report = engine::CheckContent(contentDir);
+    AddSettingsProblems(contentDir, report);
     for (const auto& problem : report.problems) std::fprintf(out, "%s\n", problem.ToString().c_str());
     std::fprintf(out, "%zu problem%s in %d scenes and %d assets\n", report.problems.size(),
                  report.problems.size() == 1 ? "" : "s", report.scenes, report.assets);

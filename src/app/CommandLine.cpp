@@ -75,6 +75,8 @@ void AddPlay(CLI::App& app) {
   play->add_option("--data-dir", options->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)")
       ->check(NonEmpty());
   play->add_option("--content", options->contentDir, "Content folder")->check(CLI::ExistingDirectory);
+  play->add_option("--settings", options->settingsFile, "Override settings.yaml key by key from FILE")
+      ->check(CLI::ExistingFile);
   play->add_option("--trace", options->traceFile, "Write the run's events to FILE as JSON Lines");
   play->add_option("--watch", options->watch, "Sample this object's pose every frame (repeatable)");
   play->add_option("--watch-every", options->watchEvery, "Sample watched objects every Nth frame")
