@@ -26,6 +26,8 @@ class LoopbackServer {
       lines_.push_back(request.method + " " + request.target + " " + request.version);
       response.status = 200;
     });
+    // One request per connection, so stopping never waits for a client's idle connection.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
