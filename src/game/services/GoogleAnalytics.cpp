@@ -96,8 +96,12 @@ std::string GoogleAnalytics::HitUrl(std::string_view endpoint, const std::string
 }
 
 void GoogleAnalytics::LogScreen(const std::string& title) {
-  TakeFirstFrameValues();
   engine::World& world = World();
+  if (GoogleAnalytics* live = instance(world); live && live != this) {
+    live->LogScreen(title);
+    return;
+  }
+  TakeFirstFrameValues();
   const std::string& endpoint = world.GetSettings().Get("analytics.endpoint");
   auto* client = world.GetSystem<engine::HttpClient>();
   if (endpoint.empty() || !client) {

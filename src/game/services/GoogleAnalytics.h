@@ -6,7 +6,7 @@
 //
 // The first sender created in a World is its `instance` and its World's screen-view sender, and
 // its object survives scene loads; a later one (the next scene's copy) destroys its own object
-// when created. On its first frame the sender takes its identifiers from the device and the
+// when created (at the end of that frame), and a hit asked of it until then goes to `instance`. On its first frame the sender takes its identifiers from the device and the
 // settings (`propertyID` by "AmazonAds"), overwriting designer values. A hit asked for before
 // that first frame (a screen that starts in the same frame) takes them first, so no hit goes out
 // with empty identifiers.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/SystemServices.h"
@@ -75,17 +76,24 @@ TEST_F(GoogleAnalyticsTest, AHitBeforeTheFirstFrameAlreadyCarriesTheIdentifiers)
 TEST_F(GoogleAnalyticsTest, ASecondSenderDestroysItselfAndTheFirstKeepsReportingThroughTheHub) {
   GoogleAnalytics& first = LoadSender();
   Frames(1);
-  LoadScene("Menu", std::string(kAnalyticsScene) + R"(
+  engine::Scene& next = LoadScene("Menu", std::string(kAnalyticsScene) + R"(
   - name: Hub
     components: [GameManager: {}]
 )");
+  // The copy is still there until the frame ends; what it is asked goes to the first.
+  GoogleAnalytics& copy = *next.Roots().at(0)->GetComponent<GoogleAnalytics>();
+  ASSERT_NE(&copy, &first);
+  copy.LogScreen("Main Menu");
+  EXPECT_EQ(copy.bundleID, "designer");  // it never took identifiers of its own
   Frames(2);
   EXPECT_EQ(Graph().FindObjectsOfType<GoogleAnalytics>().size(), 1u);
   EXPECT_EQ(GoogleAnalytics::instance(World()), &first);
   EXPECT_EQ(first.bundleID, "1");
   game::GameManager::Instance(World())->GoogleAnalytic("Level 1 Activity Start");
-  ASSERT_EQ(Http().Urls().size(), 1u);
-  EXPECT_NE(Http().Urls()[0].find("&cd=Level+1+Activity+Start&"), std::string::npos);
+  ASSERT_EQ(Http().Urls().size(), 2u);
+  EXPECT_NE(Http().Urls()[0].find("&aid=1&cid="), std::string::npos);
+  EXPECT_NE(Http().Urls()[0].find("&cd=Main+Menu&"), std::string::npos);
+  EXPECT_NE(Http().Urls()[1].find("&cd=Level+1+Activity+Start&"), std::string::npos);
 }
 
 TEST_F(GoogleAnalyticsTest, WithoutAnEndpointNothingIsSentAndOneErrorSaysWhy) {
