@@ -50,9 +50,14 @@ TEST(PlayCommand, TheTranscriptListsEveryAnalyticsHitAndSettingsComeFromTheOverr
   options.contentDir = content.Path().string();
   options.dataDir = data.Path().string();
   options.settingsFile = (data.Path() / "local.yaml").string();
+  options.traceFile = (data.Path() / "trace.jsonl").string();
   int code = -1;
   const std::string transcript = Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
   EXPECT_EQ(code, 0) << transcript;
+  std::ifstream traceFile(options.traceFile);
+  std::stringstream trace;
+  trace << traceFile.rdbuf();
+  EXPECT_NE(trace.str().find(R"("event":"analytics","title":"Level_Selected = 3"})"), std::string::npos) << trace.str();
   EXPECT_NE(transcript.find("[    0.000] Analytics hit: Main Menu (Analytics:GoogleAnalytics)"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("[    0.000] Analytics hit: Level_Selected = 3 (Analytics:GoogleAnalytics)"), std::string::npos)
       << transcript;

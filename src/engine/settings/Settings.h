@@ -6,7 +6,7 @@
 //     endpoint: http://collect.example/collect   # key "analytics.endpoint"
 //
 // A run may name an override file that changes some keys, one by one; every other key keeps the
-// value of settings.yaml. Both files may hold only the keys of Keys() below, and settings.yaml
+// value of settings.yaml. Both files may hold only the keys of Keys() below, and a settings.yaml
 // must hold every one; each value is checked against its key's kind (an address, a property id,
 // a link form with "{id}"). Problems are reported as "file:line: message", all of them at once.
 // Nothing is built into the code: a World without settings answers "" for every key.

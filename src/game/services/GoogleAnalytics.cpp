@@ -114,7 +114,7 @@ void GoogleAnalytics::LogScreen(const std::string& title) {
     return;
   }
   engine::Log::Info("Analytics hit: " + title, this);
-  world.GetTrace().Emit("analytics", {{"title", title}});
+  if (engine::Trace& trace = world.GetTrace(); trace.On()) trace.Emit("analytics", {{"title", title}});
   StartRoutine(AwaitHit(client, client->Get(HitUrl(endpoint, title))));
 }
 
