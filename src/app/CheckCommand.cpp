@@ -5,9 +5,27 @@
 #include <string>
 
 #include "app/NavScene.h"
+#include "engine/content/ContentReader.h"
 #include "engine/scene/ContentChecker.h"
+#include "engine/settings/Settings.h"
 
 namespace app {
+namespace {
+
+// settings.yaml is the services' file, not a scene or asset: it is validated here, the same way
+// `play` reads it.
+void AddSettingsProblems(const std::filesystem::path& contentDir, engine::ContentReport& report) {
+  try {
+    const std::filesystem::path file = (contentDir / "settings.yaml").lexically_normal();
+    if (!std::filesystem::exists(file)) return;  // a folder without services
+    const engine::ContentNode root = engine::ContentReader::ReadFile(file, file.string());
+    for (auto& problem : engine::Settings::Problems(root, true)) report.problems.push_back(std::move(problem));
+  } catch (const engine::ContentError& e) {
+    for (const auto& problem : e.Diagnostics()) report.problems.push_back(problem);
+  }
+}
+
+}  // namespace
 
 namespace {
 
@@ -35,6 +53,7 @@ int Check(const std::filesystem::path& contentDir, std::FILE* out, bool strict) 
     engine::ContentReport report = engine::CheckContent(contentDir);
     // The navigation checks play scenes in a world: only content that loads cleanly gets them.
     if (report.problems.empty()) report.problems = NavigationProblems(contentDir);
+    AddSettingsProblems(contentDir, report);
     for (const auto& problem : report.problems) std::fprintf(out, "%s\n", problem.ToString().c_str());
     for (const auto& warning : report.warnings) std::fprintf(out, "%s\n", warning.ToString().c_str());
     std::fprintf(out, "%zu problem%s and %zu warning%s in %d scenes and %d assets%s\n", report.problems.size(),

@@ -93,6 +93,8 @@ void AddPlay(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
   play->add_option("--seconds", options->seconds, "Seconds to run")->check(Seconds());
   play->add_option("--seed", options->seed, "Seed of the random source")
       ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
+  play->add_option("--settings", options->settingsFile, "Override settings.yaml key by key from FILE")
+      ->check(CLI::ExistingFile);
   play->add_option("--trace", options->traceFile, "Write the run's events to FILE as JSON Lines");
   play->add_option("--watch", options->watch, "Sample this object's pose every frame (repeatable)");
   play->add_option("--watch-every", options->watchEvery, "Sample watched objects every Nth frame")

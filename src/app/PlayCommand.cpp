@@ -19,6 +19,7 @@
 #include "engine/scene/GameSettings.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
 #include "engine/system/SystemServices.h"
 #include "engine/systems/StandardSystems.h"
 
@@ -53,8 +54,11 @@ int Play(const PlayOptions& options, std::FILE* out) {
     worldOptions.preferences = std::move(preferences);
     worldOptions.system = std::make_unique<engine::SystemServices>(
         dataDir, [](std::string_view warning) { engine::Log::Warning(warning); });
+    worldOptions.settings = std::make_unique<engine::Settings>(engine::Settings::Read(
+        std::filesystem::path(options.contentDir) / "settings.yaml",
+        options.settingsFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.settingsFile)));
     engine::World world(std::move(worldOptions));
-    engine::AddStandardSystems(world);
+    engine::AddStandardSystems(world, engine::Network::Live);
     PlayInstruments instruments(world, options, out);  // before the autopilot: scripted input comes first
     tracedPreferences.TraceTo(&world.GetTrace());
     TranscriptScreenViews::Install(world);

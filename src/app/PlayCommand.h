@@ -22,6 +22,7 @@ struct PlayOptions {
   uint32_t seed = engine::Random::kDefaultSeed;
   std::string dataDir;        // empty: $XDG_DATA_HOME/wardrounds
   std::string contentDir = "content";
+  std::string settingsFile;   // empty: settings.yaml as it stands
   // Designers' instruments (PlayInstruments.h); empty or default: off.
   std::string traceFile;            // JSON Lines of the run's events
   std::vector<std::string> watch;   // object paths sampled into the trace

@@ -15,6 +15,7 @@
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
 #include "engine/system/SystemServices.h"
 
 namespace engine {
@@ -32,7 +33,8 @@ World::World(WorldOptions options)
       input_(std::make_unique<Input>()),
       preferences_(options.preferences ? std::move(options.preferences) : std::make_unique<MemoryPreferenceStore>()),
       system_(options.system ? std::move(options.system) : std::make_unique<SystemServices>()),
-      ads_(std::make_unique<AdService>()) {
+      ads_(std::make_unique<AdService>()),
+      settings_(options.settings ? std::move(options.settings) : std::make_unique<Settings>()) {
   Log::SetClock(this, [this] { return time_->GameTime(); });
 }
 

@@ -35,6 +35,7 @@ class Random;
 class SceneGraph;
 class SceneLoader;
 class SceneManager;
+class Settings;
 class SystemServices;
 class Time;
 class Trace;
@@ -59,6 +60,7 @@ class World {
   PreferenceStore& Preferences() { return *preferences_; }
   SystemServices& System() { return *system_; }
   AdService& Ads() { return *ads_; }
+  const Settings& GetSettings() const { return *settings_; }
   // The designers' trace of this world's run (engine/core/Trace.h).
   Trace& GetTrace();
   // The persistent-data directory the device services were made with (the save file, the
@@ -105,6 +107,7 @@ class World {
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<SystemServices> system_;
   std::unique_ptr<AdService> ads_;
+  std::unique_ptr<Settings> settings_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   double physicsAccumulator_ = 0.0;
 };

@@ -1,6 +1,7 @@
 #include "engine/runtime/WorldOptions.h"
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/settings/Settings.h"
 #include "engine/system/SystemServices.h"
 
 namespace engine {

@@ -10,6 +10,7 @@
 namespace engine {
 
 class PreferenceStore;
+class Settings;
 class SystemServices;
 
 struct WorldOptions {
@@ -25,6 +26,8 @@ struct WorldOptions {
   // Device services, with the data directory they were made with; defaults (no data directory)
   // when absent.
   std::unique_ptr<SystemServices> system;
+  // The services' per-build settings (engine/settings/Settings.h); none when absent.
+  std::unique_ptr<Settings> settings;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/files/DataDirectory.h"
+#include "engine/system/NativeDialogs.h"
 
 namespace engine {
 
@@ -78,6 +79,9 @@ class SystemServices {
   // Assets are shared and freed with their last user already; recorded for the same reason.
   void UnloadUnusedAssets();
 
+  // The device's dialog windows (rating, message, yes/no).
+  NativeDialogs& Dialogs() { return dialogs_; }
+
   const std::vector<Call>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
 
@@ -90,6 +94,7 @@ class SystemServices {
   bool keepAwake_ = false;
   bool pointerFree_ = false;
   std::vector<Call> calls_;
+  NativeDialogs dialogs_;
   std::optional<DataDirectory> dataDirectory_;
 };
 

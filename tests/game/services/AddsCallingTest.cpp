@@ -3,13 +3,14 @@
 #include <stdexcept>
 
 #include "engine/ads/AdService.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/system/SystemServices.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddsCalling.h"
-#include "support/GameFixture.h"
 #include "game/support/RecordingSender.h"
+#include "ServicesFixture.h"
 
 namespace {
 
@@ -19,48 +20,134 @@ namespace keys = game::PrefKeys;
 
 using testing_support::RecordingSender;
 
-class AddsCallingTest : public testing_support::GameFixture {};
+class AddsCallingTest : public testing_support::ServicesFixture {
+ protected:
+  void Prefs(int amazon, int family = 0, int pop = 0, int banner = 0) {
+    game::WritePref(World(), keys::AmazonAds, amazon);
+    game::WritePref(World(), keys::IsFamily, family);
+    game::WritePref(World(), keys::Pop, pop);
+    game::WritePref(World(), keys::Banner, banner);
+  }
+  std::vector<std::string> OpenedUrls() {
+    std::vector<std::string> urls;
+    for (const auto& call : World().System().Calls()) {
+      if (call.kind == engine::SystemServices::Call::Kind::OpenUrl) urls.push_back(call.argument);
+    }
+    return urls;
+  }
+};
 
-TEST_F(AddsCallingTest, InterstitialFollowsShowAdsAndTheStoreFlavour) {
+TEST_F(AddsCallingTest, InterstitialsAndRewardedVideosFollowShowAdsAndTheStoreFlavour) {
+  using K = AdService::Kind;
   struct Case {
     int amazon, showAds;
+    void (*call)(engine::World&);
     int showAdsAfter;
     std::vector<AdService::Request> requests;
   };
   const std::vector<Case> cases{
-      {0, 0, 1, {}},                                         // the first request is swallowed
-      {0, 1, 1, {{AdService::Kind::Interstitial, ""}}},
-      {0, 7, 7, {}},
-      {1, 0, 0, {{AdService::Kind::Interstitial, "amazon"}}},
+      {0, 0, AddsCalling::Show_Ads, 1, {}},  // the first request is swallowed
+      {0, 1, AddsCalling::Show_Ads, 1, {{K::Interstitial, "wardrounds-interstitial"}}},
+      {0, 7, AddsCalling::Show_Ads, 7, {}},
+      {1, 0, AddsCalling::Show_Ads, 0, {{K::Interstitial, "wardrounds-amazon-interstitial"}}},
+      {1, 1, AddsCalling::Show_Ads, 1, {{K::Interstitial, "wardrounds-amazon-interstitial"}}},
+      {0, 0, AddsCalling::Show_Rewarded_Ads, 0, {{K::RewardedVideo, "wardrounds-rewarded"}}},
+      {1, 0, AddsCalling::Show_Rewarded_Ads, 0, {{K::Interstitial, "wardrounds-amazon-interstitial"}}},
   };
-  for (const Case& c : cases) {
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
     World().Ads().Clear();
-    game::WritePref(World(), keys::AmazonAds, c.amazon);
+    Prefs(c.amazon);
     game::WritePref(World(), keys::ShowAds, c.showAds);
-    AddsCalling::Show_Ads(World());
-    EXPECT_EQ(game::ReadPref(World(), keys::ShowAds), c.showAdsAfter);
-    EXPECT_EQ(World().Ads().Requests(), c.requests) << "amazon " << c.amazon << ", Show_Ads " << c.showAds;
+    c.call(World());
+    EXPECT_EQ(game::ReadPref(World(), keys::ShowAds), c.showAdsAfter) << "case " << i;
+    EXPECT_EQ(World().Ads().Requests(), c.requests) << "case " << i;
   }
 }
 
 TEST_F(AddsCallingTest, RatingOpensTheStorePageOfThisPackageAndReportsRU) {
   RecordingSender* sender = &testing_support::KeepRecordingSender(World());
-  World().System().SetPackageId("com.example.ward");
+  World().System().SetPackageId("com.example.ward&x");
   AddsCalling::Show_Rating(World());
-  game::WritePref(World(), keys::AmazonAds, 1);
+  Prefs(1);
   AddsCalling::Show_Rating(World());
-  const auto& calls = World().System().Calls();
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].argument, "https://play.google.com/store/apps/details?id=com.example.ward");
-  EXPECT_EQ(calls[1].argument, "amzn://apps/android?p=com.example.ward");
+  EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.example.ward%26x",
+                                                    "amzn://apps/android?p=com.example.ward%26x"}));
   EXPECT_EQ(sender->sent, (std::vector<std::string>{"RU", "RU"}));
-  EXPECT_EQ(AddsCalling::StorePageUrl("a b&c", false), "https://play.google.com/store/apps/details?id=a%20b%26c");
 }
 
 TEST_F(AddsCallingTest, RatingStillOpensTheStorePageWhenTheSenderFails) {
   testing_support::KeepRecordingSender(World()).thenFail = [] { throw std::runtime_error("offline"); };
   EXPECT_NO_THROW(AddsCalling::Show_Rating(World()));
-  EXPECT_EQ(World().System().Calls().size(), 1u);
+  EXPECT_EQ(OpenedUrls().size(), 1u);
+}
+
+TEST_F(AddsCallingTest, MoreGamesOpensTheMoreGamesPageOrTheRatingPageByFlavourAndFamily) {
+  const std::string rating = "https://play.google.com/store/apps/details?id=com.wardrounds.game";
+  struct Case {
+    int amazon, family;
+    std::vector<std::string> urls;
+  };
+  const std::vector<Case> cases{
+      {0, 0, {"https://wardrounds.example/more-games"}},
+      {0, 1, {rating}},
+      {0, 2, {}},
+      {1, 0, {"amzn://apps/android?p=com.wardrounds.game"}},
+      {1, 2, {"amzn://apps/android?p=com.wardrounds.game"}},
+  };
+  for (const Case& c : cases) {
+    World().System().ClearCalls();
+    Prefs(c.amazon, c.family);
+    AddsCalling::More_Games(World());
+    EXPECT_EQ(OpenedUrls(), c.urls) << "amazon " << c.amazon << ", IsFamily " << c.family;
+  }
+}
+
+TEST_F(AddsCallingTest, BannersShowOnlyWithPopAndAFailedBannerFallsBackToTheInHouseOne) {
+  Prefs(0, 0, 0, 1);
+  AddsCalling::Pannels_Banner(World());
+  EXPECT_FALSE(World().Ads().LastBanner());
+
+  Prefs(0, 0, 1, 1);
+  AddsCalling::Pannels_Banner(World());
+  const AdService::Banner expected{.name = "defaultBanner", .unit = "wardrounds-native-banner", .width = 290,
+                                   .height = 240, .position = "middle-left", .margin = 0};
+  EXPECT_EQ(World().Ads().LastBanner(), expected);
+  AddsCalling::Top_Banner(World());
+  EXPECT_TRUE(World().Ads().BannerVisible());
+  EXPECT_EQ(World().Ads().LastBanner()->position, "top");
+
+  LoadScene("Menu", R"(
+objects:
+  - name: Ban(Clone)
+    children:
+      - name: House
+        active: false
+      - name: Other
+        active: false
+)");
+  struct Case {
+    int banner, pop;
+    bool replaced;
+  };
+  for (const Case c : {Case{0, 1, false}, Case{1, 0, false}, Case{2, 1, true}}) {
+    Object("Ban(Clone)/House").SetActive(false);
+    AddsCalling::Pannels_Banner(World());
+    Prefs(0, 0, c.pop, c.banner);
+    AddsCalling::Admob_Banner_Failed(World());
+    EXPECT_EQ(Object("Ban(Clone)/House").ActiveSelf(), c.replaced) << "banner " << c.banner << ", POP " << c.pop;
+    EXPECT_EQ(World().Ads().BannerVisible(), !c.replaced);
+    EXPECT_FALSE(Object("Ban(Clone)/Other").ActiveSelf());
+  }
+}
+
+TEST_F(AddsCallingTest, AnUnsetPageIsAnErrorNamingItsSettingAndNothingOpens) {
+  Restart({{"store.page", ""}, {"links.moreGames", ""}});
+  AddsCalling::More_Games(World());
+  AddsCalling::Show_Rating(World());
+  EXPECT_TRUE(OpenedUrls().empty());
+  EXPECT_TRUE(log_.Contains("Setting 'links.moreGames' is not set (settings.yaml)"));
+  EXPECT_TRUE(log_.Contains("Setting 'store.page' is not set (settings.yaml)"));
 }
 
 }  // namespace

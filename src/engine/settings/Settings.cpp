@@ -1,0 +1,169 @@
+#include "engine/settings/Settings.h"
+
+#include <cctype>
+
+#include "engine/content/ContentReader.h"
+#include "engine/core/NearestNames.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> KeyNames() {
+  std::vector<std::string> names;
+  for (const Settings::Key& key : Settings::Keys()) names.emplace_back(key.name);
+  return names;
+}
+
+const Settings::Key* FindKey(std::string_view name) {
+  for (const Settings::Key& key : Settings::Keys()) {
+    if (key.name == name) return &key;
+  }
+  return nullptr;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool HasHost(std::string_view text, std::string_view scheme) {
+  if (!StartsWith(text, scheme)) return false;
+  const std::string_view rest = text.substr(scheme.size());
+  return !rest.empty() && rest.front() != '/';
+}
+
+bool IsAddress(std::string_view text) { return HasHost(text, "http://") || HasHost(text, "https://"); }
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool IsPropertyId(std::string_view text) {
+  if (text.size() < 6 || !std::isupper(static_cast<unsigned char>(text[0])) ||
+      !std::isupper(static_cast<unsigned char>(text[1])) || text[2] != '-') {
+    return false;
+  }
+  const std::string_view numbers = text.substr(3);
+  const size_t hyphen = numbers.find('-');
+  return hyphen != std::string_view::npos && AllDigits(numbers.substr(0, hyphen)) && AllDigits(numbers.substr(hyphen + 1));
+}
+
+bool HasSpaceOrControl(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c <= ' ' || c == 127) return true;
+  }
+  return false;
+}
+
+// Empty when `value` suits `kind`, else what is expected.
+std::string Expected(Settings::Kind kind, const std::string& value) {
+  if (value.empty()) return "a value";
+  switch (kind) {
+    case Settings::Kind::Text: return {};
+    case Settings::Kind::Address:
+      return IsAddress(value) && !HasSpaceOrControl(value) ? std::string() : "an http:// or https:// address";
+    case Settings::Kind::CollectAddress: {
+      const bool ok = HasHost(value, "http://") && !HasSpaceOrControl(value) && value.size() >= 8 &&
+                      value.ends_with("/collect") && value.find('?') == std::string::npos;
+      return ok ? std::string() : "a plain http:// address whose path ends with /collect";
+    }
+    case Settings::Kind::PropertyId:
+      return IsPropertyId(value) ? std::string() : "a property id: two capital letters, digits, digits (XX-1234-5)";
+    case Settings::Kind::LinkForm:
+      return value.find("{id}") != std::string::npos && !HasSpaceOrControl(value) && value.find("://") != std::string::npos
+                 ? std::string()
+                 : "a link with \"{id}\" where the package id goes (scheme://...{id})";
+  }
+  return {};
+}
+
+}  // namespace
+
+const std::vector<Settings::Key>& Settings::Keys() {
+  static const std::vector<Key> keys{
+      {"analytics.endpoint", Kind::CollectAddress, "where screen-view hits go"},
+      {"analytics.propertyId", Kind::PropertyId, "the analytics property of the default store flavour"},
+      {"analytics.amazonPropertyId", Kind::PropertyId, "the analytics property of the Amazon flavour"},
+      {"ads.interstitialUnit", Kind::Text, "interstitial ad unit"},
+      {"ads.rewardedUnit", Kind::Text, "rewarded-video ad unit"},
+      {"ads.bannerUnit", Kind::Text, "banner ad unit"},
+      {"ads.nativeBannerUnit", Kind::Text, "native-banner ad unit"},
+      {"ads.amazonInterstitialUnit", Kind::Text, "interstitial ad unit of the Amazon flavour"},
+      {"ads.mediationKey", Kind::Text, "the mediation network's app key"},
+      {"ads.amazonKey", Kind::Text, "the Amazon ad network's app key"},
+      {"links.moreGames", Kind::Address, "the more-games page"},
+      {"links.privacyPolicy", Kind::Address, "the privacy-policy page"},
+      {"store.page", Kind::LinkForm, "this application's page in the default store"},
+      {"store.amazonPage", Kind::LinkForm, "this application's page in the Amazon app store"},
+  };
+  return keys;
+}
+
+void Settings::Collect(const ContentNode& node, const std::string& prefix, std::vector<ContentDiagnostic>& problems,
+                       std::map<std::string, std::string>* into) {
+  for (const auto& [name, value] : node.Entries()) {
+    const std::string key = prefix.empty() ? name : prefix + "." + name;
+    if (value.IsMap()) {
+      Collect(value, key, problems, into);
+      continue;
+    }
+    const Key* known = FindKey(key);
+    if (!known) {
+      problems.push_back(value.Problem("unknown setting '" + key + "'" + DidYouMean(key, KeyNames())));
+      continue;
+    }
+    if (!value.IsScalar()) {
+      problems.push_back(value.Problem(key + ": expected text, found " + std::string(value.KindName())));
+      continue;
+    }
+    if (const std::string expected = Expected(known->kind, value.Scalar()); !expected.empty()) {
+      problems.push_back(value.Problem(key + ": expected " + expected + ", found '" + value.Scalar() + "'"));
+      continue;
+    }
+    if (into) (*into)[key] = value.Scalar();
+  }
+}
+
+std::vector<ContentDiagnostic> Settings::Problems(const ContentNode& root, bool complete) {
+  std::vector<ContentDiagnostic> problems;
+  if (root.IsNull() && !complete) return problems;
+  if (!root.IsMap()) return {root.Problem("expected a map of settings (analytics, ads, links, store)")};
+  std::map<std::string, std::string> found;
+  Collect(root, {}, problems, &found);
+  if (complete) {
+    for (const Key& key : Keys()) {
+      if (!found.contains(std::string(key.name))) {
+        problems.push_back(root.Problem("setting '" + std::string(key.name) + "' is missing (" + std::string(key.about) + ")"));
+      }
+    }
+  }
+  return problems;
+}
+
+Settings Settings::Read(const std::filesystem::path& base, const std::optional<std::filesystem::path>& override,
+                        std::string baseName) {
+  Settings settings;
+  std::vector<ContentDiagnostic> problems;
+  if (std::filesystem::exists(base)) {
+    const ContentNode baseRoot = ContentReader::ReadFile(base, std::move(baseName));
+    problems = Problems(baseRoot, true);
+    if (problems.empty()) Collect(baseRoot, {}, problems, &settings.values_);
+  }
+  if (override) {
+    const ContentNode overrideRoot = ContentReader::ReadFile(*override, override->string());
+    std::vector<ContentDiagnostic> more = Problems(overrideRoot, false);
+    problems.insert(problems.end(), more.begin(), more.end());
+    if (more.empty() && overrideRoot.IsMap()) Collect(overrideRoot, {}, problems, &settings.values_);
+  }
+  if (!problems.empty()) throw ContentError(std::move(problems));
+  return settings;
+}
+
+const std::string& Settings::Get(std::string_view key) const {
+  static const std::string kNone;
+  const auto it = values_.find(std::string(key));
+  return it == values_.end() ? kNone : it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/ContentNode.h"
+#include "engine/settings/Settings.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::Settings;
+
+std::vector<std::string> ProblemsOf(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const engine::ContentError& e) {
+    std::vector<std::string> problems;
+    for (const auto& d : e.Diagnostics()) problems.push_back(d.ToString());
+    return problems;
+  }
+  return {};
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Write(const std::string& name, const std::string& text) {
+    const auto path = dir_.Path() / name;
+    testing_support::WriteFile(path, text);
+    return path;
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(SettingsTest, TheShippedFileHoldsEveryKeyAndAnOverrideChangesOnlyItsOwn) {
+  const Settings shipped = Settings::Read("content/settings.yaml", std::nullopt);
+  for (const auto& key : Settings::Keys()) EXPECT_FALSE(shipped.Get(key.name).empty()) << key.name;
+
+  const auto override = Write("local.yaml", "analytics:\n  endpoint: http://127.0.0.1:8080/collect\n");
+  const Settings local = Settings::Read("content/settings.yaml", override);
+  EXPECT_EQ(local.Get("analytics.endpoint"), "http://127.0.0.1:8080/collect");
+  EXPECT_EQ(local.Get("analytics.propertyId"), shipped.Get("analytics.propertyId"));
+  EXPECT_EQ(local.Get("no.such.key"), "");
+}
+
+TEST_F(SettingsTest, BadOverridesAreRejectedWithFileLineAndWhatWasExpected) {
+  const std::string f = (dir_.Path() / "o.yaml").string();
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"analytics:\n  endpont: http://a/collect\n", f + ":2: unknown setting 'analytics.endpont' (did you mean 'analytics.endpoint'?)"},
+      {"analytics:\n  endpoint: https://a/collect\n",
+       f + ":2: analytics.endpoint: expected a plain http:// address whose path ends with /collect, found 'https://a/collect'"},
+      {"analytics:\n  endpoint: http://a/track\n",
+       f + ":2: analytics.endpoint: expected a plain http:// address whose path ends with /collect, found 'http://a/track'"},
+      {"analytics:\n  propertyId: UA-12-x\n",
+       f + ":2: analytics.propertyId: expected a property id: two capital letters, digits, digits (XX-1234-5), found 'UA-12-x'"},
+      {"store:\n  page: https://store/app\n",
+       f + ":2: store.page: expected a link with \"{id}\" where the package id goes (scheme://...{id}), found 'https://store/app'"},
+      {"links:\n  moreGames: [a, b]\n", f + ":2: links.moreGames: expected text, found a list"},
+      {"links:\n  moreGames: javascript:alert(1)\n",
+       f + ":2: links.moreGames: expected an http:// or https:// address, found 'javascript:alert(1)'"},
+      {"- a\n", f + ":1: expected a map of settings (analytics, ads, links, store)"},
+  };
+  for (const auto& [text, problem] : cases) {
+    const auto override = Write("o.yaml", text);
+    EXPECT_EQ(ProblemsOf([&] { Settings::Read("content/settings.yaml", override); }), std::vector<std::string>{problem});
+  }
+}
+
+TEST_F(SettingsTest, SettingsYamlMustHoldEveryKey) {
+  const auto base = Write("settings.yaml", "analytics:\n  endpoint: http://a/collect\n");
+  const auto problems = ProblemsOf([&] { Settings::Read(base, std::nullopt); });
+  ASSERT_EQ(problems.size(), Settings::Keys().size() - 1);
+  EXPECT_EQ(problems[0], "settings.yaml:1: setting 'analytics.propertyId' is missing (the analytics property of the default store flavour)");
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "engine/ads/AdService.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/system/SystemServices.h"
+#include "game/progress/PrefKeys.h"
+#include "game/services/Adds.h"
+#include "ServicesFixture.h"
+
+namespace {
+
+namespace keys = game::PrefKeys;
+
+class AddsTest : public testing_support::ServicesFixture {
+ protected:
+  void LoadAdds(const std::string& flags) {
+    LoadScene("Menu", "objects:\n  - name: Ads\n    components: [Adds: {" + flags + "}]\n");
+  }
+};
+
+TEST_F(AddsTest, CreationWritesTheAdPreferencesFromTheFlags) {
+  struct Case {
+    std::string flags;
+    int banner, family, amazon;
+  };
+  const std::vector<Case> cases{
+      {"", 0, 0, 0},
+      {"SmartBanner: true, TopBanner: true", 1, 0, 0},
+      {"TopBanner: true, IsFamily: true", 2, 1, 0},
+      {"IsFamily: true, IsAmazon: true", 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    game::WritePref(World(), keys::ShowAds, 0);
+    LoadAdds(c.flags);
+    EXPECT_EQ(game::ReadPref(World(), keys::Banner), c.banner) << c.flags;
+    EXPECT_EQ(game::ReadPref(World(), keys::IsFamily), c.family) << c.flags;
+    EXPECT_EQ(game::ReadPref(World(), keys::AmazonAds), c.amazon) << c.flags;
+    EXPECT_EQ(game::ReadPref(World(), keys::ShowAds), 1) << c.flags;
+    EXPECT_EQ(World().Ads().Networks(), std::vector<std::string>{"mediation"}) << c.flags;
+  }
+}
+
+TEST_F(AddsTest, FirstFrameKeepsTheScreenAwakeStartsTheNetworksAndOneSetUpSurvives) {
+  using K = engine::AdService::Kind;
+  LoadAdds("IsAmazon: true");
+  Frames(1);
+  EXPECT_TRUE(World().System().KeepAwake());
+  EXPECT_EQ(World().Ads().Networks(), (std::vector<std::string>{"mediation", "amazon"}));
+  EXPECT_EQ(World().Ads().Preloads(), (std::vector<engine::AdService::Request>{{K::Interstitial, "wardrounds-amazon-interstitial"}}));
+  LoadAdds("");
+  Frames(2);
+  EXPECT_EQ(Graph().FindObjectsOfType<game::Adds>().size(), 1u);
+  EXPECT_EQ(game::ReadPref(World(), keys::AmazonAds), 0);  // the copy's creation still wrote its flags
+}
+
+}  // namespace
