@@ -17,6 +17,7 @@
 #include "app/SaveCommand.h"
 #include "app/SchemaCommand.h"
 #include "engine/system/SystemServices.h"
+#include "frontend/Screenshot.h"
 
 namespace app {
 namespace {
@@ -57,6 +58,15 @@ CLI::Validator NonEmpty() {
       "DIR");
 }
 
+CLI::Validator Screenshot() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::string error;
+        return frontend::ParseScreenshotRequest(text, error) ? "" : error;
+      },
+      "SECONDS:FILE");
+}
+
 // Runs a command from a parser callback; a failing exit code ends the parse with it.
 template <class F>
 void Exit(F&& command) {
@@ -65,11 +75,14 @@ void Exit(F&& command) {
 
 void AddPlay(CLI::App& app) {
   auto options = std::make_shared<PlayOptions>();
+  options->headless = false;
+  auto screenshots = std::make_shared<std::vector<std::string>>();
   CLI::App* play = app.add_subcommand("play", "Run the game");
-  play->add_flag("--headless", options->headless, "Run without a window");
+  play->add_flag("--headless", options->headless, "Run without a window (the default where there is no display)");
   play->add_flag("--autopilot", options->autopilot, "Play through the HUD as a player would");
   play->add_option("--scene", options->scene, "Scene to start with (default: the first scene of game.yaml)");
-  play->add_option("--seconds", options->seconds, "Seconds to run")->check(Seconds());
+  play->add_option("--seconds", options->seconds, "Seconds to run (the window, without it: until closed)")
+      ->check(Seconds());
   play->add_option("--seed", options->seed, "Seed of the random source")
       ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
   play->add_option("--data-dir", options->dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)")
@@ -82,7 +95,14 @@ void AddPlay(CLI::App& app) {
   play->add_option("--input", options->inputFile, "Play scripted input from FILE (YAML steps in game time)")
       ->check(CLI::ExistingFile);
   play->add_option("--record", options->recordFile, "Write the run's input to FILE in the --input format");
-  play->callback([options] { Exit([&] { return Play(*options, stdout); }); });
+  play->add_option("--screenshot", *screenshots, "Write a PNG of the window at game time SECONDS (repeatable)")
+      ->check(Screenshot());
+  play->callback([options, screenshots, play] {
+    options->untilClosed = play->count("--seconds") == 0;
+    std::string error;
+    for (const std::string& shot : *screenshots) options->screenshots.push_back(*frontend::ParseScreenshotRequest(shot, error));
+    Exit([&] { return Play(*options, stdout); });
+  });
 }
 
 void AddCheck(CLI::App& app) {
