@@ -49,6 +49,17 @@ std::string FlowText(const engine::ContentNode& node) {
   return "{" + text + "}";
 }
 
+std::string EditField(const engine::SceneGraph& graph, engine::Component& component, const engine::FieldInfo& field,
+                      const std::string& text) {
+  EditContext ctx(graph);
+  try {
+    field.read(static_cast<engine::Object*>(&component), engine::ContentReader::ReadText(text, "inspector"), ctx);
+  } catch (const std::exception& error) {  // text that is not YAML
+    return error.what();
+  }
+  return ctx.error;
+}
+
 void Inspector::Draw(engine::World& world) {
   ImGui::SetNextWindowPos(ImVec2(8, 64), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(380, 520), ImGuiCond_FirstUseEver);
@@ -105,13 +116,7 @@ void Inspector::DrawFields(engine::World& world, engine::GameObject& object) {
         } else if (editKey_ == key) {
           ImGui::SetNextItemWidth(-1);
           if (ImGui::InputText(field.name.c_str(), &editText_, ImGuiInputTextFlags_EnterReturnsTrue)) {
-            EditContext ctx(world.Graph());
-            try {
-              field.read(self, engine::ContentReader::ReadText(editText_, "inspector"), ctx);
-            } catch (const std::exception& error) {
-              ctx.error = error.what();
-            }
-            refusal_ = ctx.error;
+            refusal_ = EditField(world.Graph(), c, field, editText_);
             if (refusal_.empty()) editKey_.clear();
           }
           if (!refusal_.empty()) ImGui::TextColored(ImVec4(1, 0.5f, 0.4f, 1), "%s", refusal_.c_str());

@@ -10,14 +10,23 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class Component;
 class GameObject;
+class SceneGraph;
 class World;
+struct FieldInfo;
 }
 
 namespace frontend {
 
 // A content value on one line, as a scene file would write it in flow style.
 std::string FlowText(const engine::ContentNode& node);
+
+// Reads `text` into `field` of `component` as a scene file's value would be read; references are
+// paths to active objects of the running scenes. Returns the refusal, empty when the value was set
+// (a refused value leaves the field as it was).
+std::string EditField(const engine::SceneGraph& graph, engine::Component& component, const engine::FieldInfo& field,
+                      const std::string& text);
 
 class Inspector {
  public:

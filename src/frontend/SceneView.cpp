@@ -15,11 +15,11 @@ constexpr engine::Color kIkColor{0.95f, 0.25f, 0.60f, 1.0f};
 
 void DrawCharacter(Renderer& renderer, const Character& c) {
   renderer.Capsule(c.pose, c.radius, c.height, kCharacterColor);
-  // A nose at eye height shows which way the character faces.
-  const engine::Vec3 eye = c.head - engine::Vec3(0, 0.35f * c.radius + 0.1f, 0) + c.forward * c.radius;
-  engine::Mat4 nose = glm::translate(engine::Mat4(1.0f), eye);
+  // A peak on the crown, reaching past the face, shows the facing from any side, behind included.
+  const engine::Vec3 crown = c.head - engine::Vec3(0, 0.1f, 0) + c.forward * (0.5f * c.radius);
+  engine::Mat4 nose = glm::translate(engine::Mat4(1.0f), crown);
   nose = nose * glm::mat4_cast(engine::LookRotation(c.forward));
-  renderer.Box(glm::scale(nose, engine::Vec3(0.15f, 0.12f, 0.4f)), kFacingColor);
+  renderer.Box(glm::scale(nose, engine::Vec3(0.14f, 0.14f, 1.2f * c.radius)), kFacingColor);
 }
 
 void DrawLabel(const engine::Mat4& viewProjection, engine::Vec3 at, const std::string& text, int width, int height) {

@@ -4,7 +4,11 @@
 
 #include "support/WorldFixture.h"
 #include "engine/content/ContentReader.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "frontend/CameraSource.h"
 #include "frontend/Drawables.h"
 #include "frontend/HudLayout.h"
@@ -165,6 +169,43 @@ TEST(Inspector, WritesFieldValuesOnOneLineAsAScene) {
   const engine::ContentNode node =
       engine::ContentReader::ReadText("{size: [1, 2.5, 3], name: \"Desk\", tags: [], on: true}", "inline");
   EXPECT_EQ(frontend::FlowText(node), "{size: [1, 2.5, 3], name: \"Desk\", tags: [], on: true}");
+}
+
+}  // namespace
+
+namespace {
+
+// An edit is read as a scene file's value: kept when it reads, refused with the reader's words
+// (and the field left as it was) when it does not.
+TEST_F(FrontendScene, InspectorEditsReadBackThroughTheFieldReaders) {
+  LoadScene("Edit", R"(
+objects:
+  - name: Label
+    components: [Text: {text: "Hi", fontSize: 14}]
+  - name: Panel
+    components: [RectTransform: {}, ScrollRect: {}]
+    children:
+      - name: Content
+        components: [RectTransform: {}]
+)");
+  engine::Text& text = *Object("Label").GetComponent<engine::Text>();
+  engine::ScrollRect& scroll = *Object("Panel").GetComponent<engine::ScrollRect>();
+  auto edit = [&](engine::Component& c, const char* field, const char* value) {
+    const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(std::type_index(typeid(c)));
+    const engine::FieldInfo* f = info ? info->FindField(field) : nullptr;
+    if (!f) return std::string("no field ") + field;
+    return frontend::EditField(Graph(), c, *f, value);
+  };
+  EXPECT_EQ(edit(text, "fontSize", "24"), "");
+  EXPECT_EQ(text.FontSize(), 24);
+  EXPECT_NE(edit(text, "fontSize", "big"), "");
+  EXPECT_EQ(text.FontSize(), 24) << "a refused value changes nothing";
+  EXPECT_NE(edit(text, "text", "[unclosed"), "");
+  EXPECT_EQ(edit(text, "text", "\"Hello\""), "");
+  EXPECT_EQ(text.GetText(), "Hello");
+  EXPECT_EQ(edit(scroll, "content", "Panel/Content"), "");
+  EXPECT_EQ(scroll.Content(), Object("Panel/Content").GetComponent<engine::RectTransform>());
+  EXPECT_NE(edit(scroll, "content", "Nowhere").find("no active object at 'Nowhere'"), std::string::npos);
 }
 
 }  // namespace
