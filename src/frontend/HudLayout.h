@@ -23,6 +23,7 @@ class HudLayout {
   HudLayout(float width, float height) : size_(width, height) {}
   float Scale() const;
   engine::Vec2 ToScreen(engine::Vec2 ui) const;
+  engine::Vec2 ToUi(engine::Vec2 screen) const;
   ScreenRect RectOf(const engine::RectTransform& rect) const;
 
  private:

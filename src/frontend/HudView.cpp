@@ -20,6 +20,7 @@ namespace frontend {
 namespace {
 
 constexpr float kStickRadius = 56.0f;
+constexpr float kDragStart = 8.0f;  // UI units the pointer moves before a press becomes a drag
 constexpr float kPanelGap = 6.0f;
 
 bool IsElement(const engine::GameObject& o) {
@@ -70,7 +71,7 @@ void Stick(const char* id, ImVec2 centre, float radius, float alpha, WindowInput
 }
 
 // An element placed by its RectTransform, drawn into the full-window HUD layer.
-void DrawPlaced(engine::World& world, engine::GameObject& o, const ScreenRect& r, float scale, float alpha,
+void DrawPlaced(engine::GameObject& o, const ScreenRect& r, float scale, float alpha,
                 WindowInput& input) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const ImVec2 min(r.min.x, r.min.y), max(r.max.x, r.max.y);
@@ -90,10 +91,6 @@ void DrawPlaced(engine::World& world, engine::GameObject& o, const ScreenRect& r
                         IM_COL32(90, 200, 120, static_cast<int>(255 * alpha)));
   }
   if (auto* button = o.GetComponent<engine::Button>()) {
-    ImGui::SetCursorScreenPos(min);
-    if (ImGui::InvisibleButton(o.Path().c_str(), ImVec2(std::max(max.x - min.x, 1.0f), std::max(max.y - min.y, 1.0f)))) {
-      Press(world, o);
-    }
     if (!o.GetComponent<engine::Image>()) {
       draw->AddRectFilled(min, max, IM_COL32(60, 90, 150, static_cast<int>((button->IsInteractable() ? 220 : 90) * alpha)), 6.0f);
     }
@@ -132,6 +129,33 @@ void DrawListed(engine::World& world, engine::GameObject& o, float alpha, Window
 
 }  // namespace
 
+void HudView::Point(engine::World& world, engine::GameObject* under, engine::Vec2 at) {
+  engine::EventSystem* events = engine::EventSystem::Current(world.Graph());
+  if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+    pointed_ = engine::Ref<engine::GameObject>(under);
+    downAt_ = at;
+    moved_ = dragging_ = false;
+  }
+  engine::GameObject* target = pointed_.Get();
+  if (!target || !events) return;
+  if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+    if (dragging_) {
+      events->Drag(at);
+    } else if (!moved_ && glm::length(at - downAt_) > kDragStart) {
+      moved_ = true;  // a drag now, or nothing if nobody takes it: never a click
+      dragging_ = events->BeginDrag(*target, downAt_);
+      if (dragging_) events->Drag(at);
+    }
+  } else if (ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
+    if (dragging_) {
+      events->EndDrag(at);
+    } else if (!moved_) {
+      events->Press(*target, at);
+    }
+    pointed_.Reset();
+  }
+}
+
 void HudView::Draw(engine::World& world, WindowInput& input) {
   const ImGuiIO& io = ImGui::GetIO();
   const HudLayout layout(io.DisplaySize.x, io.DisplaySize.y);
@@ -150,6 +174,8 @@ void HudView::Draw(engine::World& world, WindowInput& input) {
                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
   std::vector<engine::GameObject*> panels;
   std::vector<engine::Transform*> subtree;
+  const engine::Vec2 mouse(io.MousePos.x, io.MousePos.y);
+  engine::GameObject* under = nullptr;  // the last drawn is on top
   for (engine::GameObject* root : roots) {
     subtree.clear();
     root->GetTransform().CollectSubtree(subtree);
@@ -158,9 +184,17 @@ void HudView::Draw(engine::World& world, WindowInput& input) {
       if (!o.ActiveInHierarchy()) continue;
       if (t->Parent() == &root->GetTransform() && !o.GetComponent<engine::RectTransform>()) panels.push_back(&o);
       const auto* rect = o.GetComponent<engine::RectTransform>();
-      if (rect && IsElement(o)) DrawPlaced(world, o, layout.RectOf(*rect), layout.Scale(), engine::CanvasGroup::AlphaOf(o), input);
+      if (!rect) continue;
+      const ScreenRect r = layout.RectOf(*rect);
+      if (IsElement(o)) DrawPlaced(o, r, layout.Scale(), engine::CanvasGroup::AlphaOf(o), input);
+      if (glm::all(glm::greaterThanEqual(mouse, r.min)) && glm::all(glm::lessThanEqual(mouse, r.max)) &&
+          engine::CanvasGroup::BlocksRaycastsOf(o)) {
+        under = &o;
+      }
     }
   }
+  const bool free = ImGui::IsWindowHovered() && !ImGui::IsAnyItemActive();  // not on a panel or the stick
+  Point(world, free ? under : nullptr, layout.ToUi(mouse));
   ImGui::End();
 
   // The panels of elements without a layout, each listing its subtree.

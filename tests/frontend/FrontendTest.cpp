@@ -117,6 +117,10 @@ objects:
     EXPECT_NEAR(r.min.y, c.min.y, 1e-3);
     EXPECT_NEAR(r.max.x, c.max.x, 1e-3);
     EXPECT_NEAR(r.max.y, c.max.y, 1e-3);
+    const frontend::HudLayout layout(c.width, c.height);
+    const engine::Vec2 back = layout.ToUi(layout.ToScreen({-300, 120}));  // pointer positions, back in UI units
+    EXPECT_NEAR(back.x, -300.0f, 1e-3);
+    EXPECT_NEAR(back.y, 120.0f, 1e-3);
   }
 }
 
