@@ -117,20 +117,25 @@ TEST(Window, PlaysLevelZeroAndScreenshotsShowGameplayThenTheCompletionPanel) {
   const fs::path out = fs::path(WR_BUILD_DIR) / "window-test";
   fs::remove_all(out);
   fs::create_directories(out);
-  const fs::path gameplay = out / "gameplay.png", complete = out / "complete.png";
+  const fs::path gameplay = out / "gameplay.png", complete = out / "complete.png", late = out / "late.png";
   // Level 0: the brief at about 1 s, completion at about 4 s; the autopilot presses Next a second
   // later and the level starts again.
   const std::string command = "DISPLAY=" + server.Display() +
                               " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 '" +
                               std::string(WR_EXECUTABLE) +
                               "' play --autopilot --scene Gameplay --seconds 6 --data-dir '" + (out / "data").string() +
-                              "' --screenshot 2.5:'" + gameplay.string() + "' --screenshot 4.6:'" + complete.string() +
+                              "' --screenshot 2.5:'" + gameplay.string() + "' --screenshot 4.6:'" + complete.string() + "' --screenshot 99:'" + late.string() +
                               "' > '" + (out / "transcript.txt").string() + "' 2>&1";
   const int status = std::system(command.c_str());
   const std::string transcript = ReadAll(out / "transcript.txt");
   ASSERT_EQ(status, 0) << transcript;
   EXPECT_NE(transcript.find("Playing in a window"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("Screenshot at"), std::string::npos) << transcript;
+  // A moment the run never reaches is reported, not passed over in silence.
+  EXPECT_NE(transcript.find("No screenshot " + late.string() + ": the run ended before game time 99"),
+            std::string::npos)
+      << transcript;
+  EXPECT_FALSE(fs::exists(late));
 
   const Picture a = Load(gameplay), b = Load(complete);
   ASSERT_EQ(a.width, 1280) << transcript;
