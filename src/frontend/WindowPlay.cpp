@@ -100,6 +100,12 @@ void DrawReadout(Session& s, double frameMs, double drawMs) {
   ImGui::End();
 }
 
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", seconds);
+  return text;
+}
+
 void TakeDueScreenshots(engine::World& world, std::vector<ScreenshotRequest>& due, const Window& window) {
   const double now = world.GetTime().GameTime();
   for (auto it = due.begin(); it != due.end();) {
@@ -108,7 +114,7 @@ void TakeDueScreenshots(engine::World& world, std::vector<ScreenshotRequest>& du
       continue;
     }
     if (WriteScreenshot(it->file, window.Width(), window.Height())) {
-      engine::Log::Info("Screenshot at " + std::to_string(now) + " s: " + it->file);
+      engine::Log::Info("Screenshot at " + Seconds(now) + ": " + it->file);
     } else {
       engine::Log::Error("Could not write the screenshot " + it->file);
     }
@@ -154,8 +160,7 @@ int64_t PlayInWindow(engine::World& world, const WindowPlayOptions& options) {
     drawSeconds = std::chrono::duration<double>(Clock::now() - drawStart).count();
   }
   for (const ScreenshotRequest& missed : due) {
-    engine::Log::Warning("No screenshot " + missed.file + ": the run ended before game time " +
-                         std::to_string(missed.seconds) + " s");
+    engine::Log::Warning("No screenshot " + missed.file + ": the run ended before game time " + Seconds(missed.seconds));
   }
   return frames;
 }
