@@ -16,4 +16,13 @@ foreach(l Recast Detour DetourCrowd)
   set_target_properties(recast::${l} PROPERTIES IMPORTED_LOCATION ${${l}_LIB}
                         INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
 endforeach()
+# The window frontend: SDL2, OpenGL through GLEW, Dear ImGui (its Debian library holds the SDL2
+# and OpenGL3 backends and needs stb), stb_image_write for screenshots.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# sdl2.pc adds -D_REENTRANT, which glibc ignores and which would keep the frontend from the shared
+# precompiled header.
+set_property(TARGET PkgConfig::SDL2 PROPERTY INTERFACE_COMPILE_OPTIONS "")
+pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(OpenGL REQUIRED)

@@ -5,16 +5,22 @@
 # of its own that holds one link, "<layer>/<folder>", to its folder and nothing else. A file can
 # include "engine/core/Log.h" only if its target links engine_core, directly or through a library
 # it declares; a header of an undeclared folder is not found and the build fails. Engine
-# libraries may declare engine libraries only.
-#   wr_library(<target> DEPS <targets...>)
+# libraries may declare engine libraries only; game libraries engine and game ones; the frontend
+# may read both, and nothing below the app reads it.
+# STANDALONE: a library that registers nothing, so executables link only what they call of it
+# (the frontend: its SDL and OpenGL stay out of every test that does not open a window).
+#   wr_library(<target> [STANDALONE] DEPS <targets...>)
 function(wr_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STANDALONE" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${target} STATIC ${sources})
   wr_publish_folder(${target} ${CMAKE_CURRENT_SOURCE_DIR})
   wr_check_layer(${target} "${ARG_DEPS}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   target_precompile_headers(${target} REUSE_FROM wr_library_pch)
+  if(ARG_STANDALONE)
+    return()
+  endif()
   set_property(GLOBAL APPEND PROPERTY WR_LIBRARIES ${target})
   if(target MATCHES "^engine_")
     set_property(GLOBAL APPEND PROPERTY WR_ENGINE_LIBRARIES ${target})
@@ -54,12 +60,16 @@ function(wr_publish_folder target folder)
 endfunction()
 
 function(wr_check_layer target deps)
-  if(NOT target MATCHES "^engine_")
+  if(target MATCHES "^engine_")
+    set(forbidden "^(game_|app_|frontend)")
+  elseif(target MATCHES "^game_")
+    set(forbidden "^(app_|frontend)")
+  else()
     return()
   endif()
   foreach(dep ${deps})
-    if(dep MATCHES "^(game_|app_)")
-      message(FATAL_ERROR "${target}: engine code cannot depend on ${dep}")
+    if(dep MATCHES "${forbidden}")
+      message(FATAL_ERROR "${target}: cannot depend on ${dep}")
     endif()
   endforeach()
 endfunction()
@@ -107,9 +117,12 @@ function(wr_test name)
   endif()
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} test_support ${archives} GTest::gmock GTest::gtest_main)
   wr_test_compile_options(test_${name})
+  # No test sees the desktop's display: a play run in a test is headless wherever it runs, and a
+  # window test brings its own X server.
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "WR_SOURCE_DIR=${PROJECT_SOURCE_DIR};WR_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    PROPERTIES ENVIRONMENT_MODIFICATION "DISPLAY=unset:"
+               ENVIRONMENT "WR_SOURCE_DIR=${PROJECT_SOURCE_DIR};WR_BINARY_DIR=${CMAKE_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

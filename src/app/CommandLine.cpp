@@ -19,6 +19,7 @@
 #include "app/SaveCommand.h"
 #include "app/SchemaCommand.h"
 #include "engine/system/SystemServices.h"
+#include "frontend/Screenshot.h"
 
 namespace app {
 namespace {
@@ -74,6 +75,15 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& globals) {
       ->check(CLI::ExistingDirectory);
 }
 
+CLI::Validator Screenshot() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::string error;
+        return frontend::ParseScreenshotRequest(text, error) ? "" : error;
+      },
+      "SECONDS:FILE");
+}
+
 // Runs a command from a parser callback; a failing exit code ends the parse with it.
 template <class F>
 void Exit(F&& command) {
@@ -82,15 +92,18 @@ void Exit(F&& command) {
 
 void AddPlay(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
   auto options = std::make_shared<PlayOptions>();
+  options->headless = false;
+  auto screenshots = std::make_shared<std::vector<std::string>>();
   CLI::App* play = app.add_subcommand("play", "Run the game");
   AddGlobalOptions(*play, *globals);
-  play->add_flag("--headless", options->headless, "Run without a window");
+  play->add_flag("--headless", options->headless, "Run without a window (the default where there is no display)");
   play->add_flag("--autopilot", options->autopilot, "Play through the HUD as a player would");
   play->add_option("--level", options->level,
                    "Level the autopilot chooses on the level selection (default: the highest unlocked)")
       ->check(WholeNumber(0, 1000));
   play->add_option("--scene", options->scene, "Scene to start with (default: the first scene of game.yaml)");
-  play->add_option("--seconds", options->seconds, "Seconds to run")->check(Seconds());
+  play->add_option("--seconds", options->seconds, "Seconds to run (the window, without it: until closed)")
+      ->check(Seconds());
   play->add_option("--seed", options->seed, "Seed of the random source")
       ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
   play->add_option("--settings", options->settingsFile, "Override settings.yaml key by key from FILE")
@@ -102,9 +115,14 @@ void AddPlay(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
   play->add_option("--input", options->inputFile, "Play scripted input from FILE (YAML steps in game time)")
       ->check(CLI::ExistingFile);
   play->add_option("--record", options->recordFile, "Write the run's input to FILE in the --input format");
-  play->callback([options, globals] {
+  play->add_option("--screenshot", *screenshots, "Write a PNG of the window at game time SECONDS (repeatable)")
+      ->check(Screenshot());
+  play->callback([options, globals, screenshots, play] {
     options->dataDir = globals->dataDir;
     options->contentDir = globals->contentDir;
+    options->untilClosed = play->count("--seconds") == 0;
+    std::string error;
+    for (const std::string& shot : *screenshots) options->screenshots.push_back(*frontend::ParseScreenshotRequest(shot, error));
     Exit([&] { return Play(*options, stdout); });
   });
 }

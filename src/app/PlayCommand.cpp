@@ -22,6 +22,8 @@
 #include "engine/settings/Settings.h"
 #include "engine/system/SystemServices.h"
 #include "engine/systems/StandardSystems.h"
+#include "frontend/Window.h"
+#include "frontend/WindowPlay.h"
 
 namespace app {
 namespace {
@@ -38,11 +40,47 @@ class ScopedSink {
 
 const char* ModeName(engine::LoadMode mode) { return mode == engine::LoadMode::Single ? "" : " (additive)"; }
 
+// Whether this run gets the window; nullopt after refusing a run that needs one it cannot have.
+std::optional<bool> ChooseWindow(const PlayOptions& options) {
+  std::string reason = "--headless was given";
+  const bool window = !options.headless && frontend::Window::DisplayAvailable(reason);
+  if (!window && !options.screenshots.empty()) {
+    std::fprintf(stderr, "wardrounds: --screenshot needs the window, and this run is headless: %s\n", reason.c_str());
+    return std::nullopt;
+  }
+  if (!window && !options.headless) engine::Log::Info("No window: " + reason + "; playing headless");
+  return window;
+}
+
+frontend::WindowPlayOptions WindowOptions(const PlayOptions& options) {
+  frontend::WindowPlayOptions window;
+  window.seconds = options.seconds;
+  window.untilClosed = options.untilClosed;
+  window.screenshots = options.screenshots;
+  return window;
+}
+
+// Plays in the window when asked and it opens; otherwise headless.
+void Run(engine::World& world, const PlayOptions& options, bool window) {
+  if (window) {
+    try {
+      frontend::PlayInWindow(world, WindowOptions(options));
+      return;
+    } catch (const std::runtime_error& e) {
+      if (!options.screenshots.empty()) throw;
+      engine::Log::Info(std::string("No window: ") + e.what() + "; playing headless");
+    }
+  }
+  world.RunSeconds(options.seconds);
+}
+
 }  // namespace
 
 int Play(const PlayOptions& options, std::FILE* out) {
   try {
     ScopedSink sink(out);
+    const std::optional<bool> window = ChooseWindow(options);
+    if (!window) return 1;
     const auto dataDir = engine::DataDirectory::Resolve(
         options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir));
     engine::WorldOptions worldOptions;
@@ -71,10 +109,10 @@ int Play(const PlayOptions& options, std::FILE* out) {
     world.Scenes().AddLoadedListener([](engine::Scene& loaded, engine::LoadMode mode) {
       engine::Log::Info("Scene loaded: " + loaded.Name() + ModeName(mode));
     });
-    engine::Log::Info("Playing headless from scene '" + scene + "', seed " + std::to_string(options.seed) +
-                      (options.autopilot ? ", autopilot on" : ""));
+    engine::Log::Info(std::string(*window ? "Playing in a window" : "Playing headless") + " from scene '" + scene +
+                      "', seed " + std::to_string(options.seed) + (options.autopilot ? ", autopilot on" : ""));
     world.Scenes().LoadSceneNow(scene);
-    world.RunSeconds(options.seconds);
+    Run(world, options, *window);
     engine::Log::Info("Stopped after " + std::to_string(world.GetTime().FrameCount()) + " frames");
     WriteStopAccount(world, out);
     instruments.Finish();

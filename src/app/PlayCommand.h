@@ -1,8 +1,9 @@
 #pragma once
-// `wardrounds play`: runs the game. Headless (the only frontend so far), frames run at a fixed 60
-// per second of game time as fast as the machine allows, and the transcript (log lines stamped
-// with game time, scene loads) goes to the output. When play stops, the transcript ends with an
-// account of the current level (StopAccount.h).
+// `wardrounds play`: runs the game, in the desktop window when one can open (frontend/WindowPlay.h:
+// real time, at the target frame rate) or headless, where frames run at a fixed 60 per second of
+// game time as fast as the machine allows. The transcript (log lines stamped with game time, scene
+// loads) goes to the output. When play stops, the transcript ends with an account of the current
+// level (StopAccount.h).
 
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +11,15 @@
 #include <vector>
 
 #include "engine/random/Random.h"
+#include "frontend/Screenshot.h"
 
 namespace app {
 
 struct PlayOptions {
-  bool headless = false;
+  // In-process callers (tests) play headless unless they ask for the window; the command line
+  // asks for it unless --headless is given.
+  bool headless = true;
+  bool untilClosed = false;   // the window plays until closed, not for `seconds`
   bool autopilot = false;     // press what a player would press
   int level = -1;             // the level the autopilot chooses; -1: the highest unlocked
   std::string scene;          // empty: the first scene of game.yaml
@@ -29,6 +34,7 @@ struct PlayOptions {
   int watchEvery = 1;               // sample every Nth frame
   std::string inputFile;            // scripted input to play
   std::string recordFile;           // where to write the run's input
+  std::vector<frontend::ScreenshotRequest> screenshots;  // window only
 };
 
 // Returns the process exit code.

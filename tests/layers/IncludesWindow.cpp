@@ -1,0 +1,2 @@
+// Compiled only by the layer probes.
+#include "frontend/Window.h"
