@@ -57,7 +57,7 @@ const std::vector<BadContentCase>& BadSceneCases() {
        ":5: A: Button.onClick[0]: path 'B' is ambiguous: 2 objects are named 'B'"},
       {"DuplicateKey", "objects:\n  - name: A\n    name: B\n", ":3: duplicate key 'name'"},
       {"UnterminatedQuote", "objects:\n  - name: \"A\n", ":2: quoted string is never closed"},
-      {"YamlSyntax", "objects:\n  - name: A\n   bad: [\n", ":3: YAML syntax: end of sequence not found"},
+      {"YamlSyntax", "objects:\n  - name: A\n   bad: [\n", ":3: YAML syntax: did not find expected '-' indicator"},
       {"MissingName", "objects:\n  - tag: Player\n", ":2: an object needs a name"},
       {"SlashInName", "objects:\n  - name: Ward/Bed\n", ":2: object name 'Ward/Bed' contains '/'"},
       {"UnknownObjectKey", "objects:\n  - name: A\n    colour: red\n", ":3: A: unknown key 'colour'"},

@@ -1,12 +1,9 @@
 #include "engine/content/ContentReader.h"
 
+#include <yaml.h>
+
 #include <fstream>
-#include <istream>
-#include <streambuf>
 #include <unordered_set>
-#include <yaml-cpp/depthguard.h>
-#include <yaml-cpp/eventhandler.h>
-#include <yaml-cpp/yaml.h>
 
 namespace engine {
 namespace {
@@ -17,45 +14,38 @@ namespace {
 
 // Builds ContentNodes straight from the parser's events: no tree of the YAML library's own is
 // ever made, and an alias is refused where it stands instead of being expanded.
-class TreeBuilder final : public YAML::EventHandler {
+class TreeBuilder final {
  public:
   explicit TreeBuilder(std::shared_ptr<const std::string> file) : file_(std::move(file)) {}
 
   ContentNode TakeRoot() { return std::move(root_); }
   std::vector<ContentDiagnostic>& Problems() { return problems_; }
 
-  void OnDocumentStart(const YAML::Mark& mark) override {
-    if (documents_++ > 0) {
-      Refuse(*file_, mark.line + 1, "a second YAML document ('---'); a content file holds one document");
+  void On(const yaml_event_t& event) {
+    const int line = static_cast<int>(event.start_mark.line) + 1;
+    switch (event.type) {
+      case YAML_DOCUMENT_START_EVENT:
+        if (documents_++ > 0) Refuse(*file_, line, "a second YAML document ('---'); a content file holds one document");
+        break;
+      case YAML_ALIAS_EVENT:
+        Refuse(*file_, line, "aliases are not allowed in content; use a prefab");
+      case YAML_SCALAR_EVENT:
+        OnScalar(event, line);
+        break;
+      case YAML_SEQUENCE_START_EVENT:
+        Push(ContentNode::MakeSequence(At(line)), line);
+        break;
+      case YAML_MAPPING_START_EVENT:
+        Push(ContentNode::MakeMap(At(line)), line);
+        break;
+      case YAML_SEQUENCE_END_EVENT:
+      case YAML_MAPPING_END_EVENT:
+        Pop();
+        break;
+      default:
+        break;
     }
   }
-  void OnDocumentEnd() override {}
-  void OnNull(const YAML::Mark& mark, YAML::anchor_t) override {
-    if (ExpectingKey()) Refuse(*file_, mark.line + 1, "a map key must be a name, found nothing");
-    Add(ContentNode::MakeNull(At(mark)));
-  }
-  void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
-    Refuse(*file_, mark.line + 1, "aliases are not allowed in content; use a prefab");
-  }
-  void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t, const std::string& value) override {
-    if (ExpectingKey()) {
-      Open& map = open_.back();
-      map.key = value;
-      map.keyLine = mark.line + 1;
-      map.haveKey = true;
-      return;
-    }
-    // The parser tags quoted scalars "!" and plain ones "?".
-    Add(ContentNode::MakeScalar(value, tag == "!", At(mark)));
-  }
-  void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
-    Push(ContentNode::MakeSequence(At(mark)), mark);
-  }
-  void OnSequenceEnd() override { Pop(); }
-  void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
-    Push(ContentNode::MakeMap(At(mark)), mark);
-  }
-  void OnMapEnd() override { Pop(); }
 
  private:
   struct Open {
@@ -69,13 +59,36 @@ class TreeBuilder final : public YAML::EventHandler {
   // keys cost their square.
   static constexpr size_t kScanLimit = 16;
 
-  SourcePosition At(const YAML::Mark& mark) const { return {file_, mark.line + 1}; }
+  // The words a plain scalar spells null with; a quoted one is always a string.
+  static bool IsNull(std::string_view plain) {
+    return plain.empty() || plain == "~" || plain == "null" || plain == "Null" || plain == "NULL";
+  }
+  void OnScalar(const yaml_event_t& event, int line) {
+    const auto& scalar = event.data.scalar;
+    std::string value(reinterpret_cast<const char*>(scalar.value), scalar.length);
+    const bool plain = scalar.style == YAML_PLAIN_SCALAR_STYLE;
+    if (ExpectingKey()) {
+      if (plain && IsNull(value)) Refuse(*file_, line, "a map key must be a name, found nothing");
+      Open& map = open_.back();
+      map.key = std::move(value);
+      map.keyLine = line;
+      map.haveKey = true;
+      return;
+    }
+    if (plain && IsNull(value)) {
+      Add(ContentNode::MakeNull(At(line)));
+    } else {
+      Add(ContentNode::MakeScalar(std::move(value), !plain, At(line)));
+    }
+  }
+
+  SourcePosition At(int line) const { return {file_, line}; }
   bool ExpectingKey() const { return !open_.empty() && open_.back().node.IsMap() && !open_.back().haveKey; }
 
-  void Push(ContentNode node, const YAML::Mark& mark) {
-    if (ExpectingKey()) Refuse(*file_, mark.line + 1, "a map key must be a name, found a list or a map");
+  void Push(ContentNode node, int line) {
+    if (ExpectingKey()) Refuse(*file_, line, "a map key must be a name, found a list or a map");
     if (static_cast<int>(open_.size()) >= ContentReader::kMaxDepth) {
-      Refuse(*file_, mark.line + 1,
+      Refuse(*file_, line,
              "lists and maps nest more than " + std::to_string(ContentReader::kMaxDepth) + " deep; flatten the file");
     }
     open_.push_back(Open{std::move(node), {}, 0, false, {}});
@@ -197,13 +210,41 @@ int UnterminatedQuoteLine(std::string_view text) {
   return open ? openLine : 0;
 }
 
-// Lets the parser read the text where it lies instead of from a copy.
-class TextBuffer final : public std::streambuf {
+// Owns a libyaml parser reading the text where it lies, and its current event.
+class Parser {
  public:
-  explicit TextBuffer(std::string_view text) {
-    char* begin = const_cast<char*>(text.data());  // only ever read
-    setg(begin, begin, begin + text.size());
+  explicit Parser(std::string_view text) {
+    yaml_parser_initialize(&parser_);
+    yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(text.data()), text.size());
   }
+  ~Parser() {
+    if (haveEvent_) yaml_event_delete(&event_);
+    yaml_parser_delete(&parser_);
+  }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
+
+  // The next event, or nullptr at the end of the stream. Throws on a syntax error.
+  const yaml_event_t* Next(const std::string& file) {
+    if (haveEvent_) yaml_event_delete(&event_);
+    haveEvent_ = yaml_parser_parse(&parser_, &event_) != 0;
+    if (!haveEvent_) RefuseSyntax(file);
+    return event_.type == YAML_STREAM_END_EVENT ? nullptr : &event_;
+  }
+
+ private:
+  [[noreturn]] void RefuseSyntax(const std::string& file) const {
+    std::string message = "YAML syntax: ";
+    message += parser_.problem ? parser_.problem : "unreadable text";
+    if (parser_.context) message += std::string(" ") + parser_.context;
+    const bool haveContext = parser_.context && parser_.context_mark.line < parser_.problem_mark.line;
+    if (haveContext) message += " (opened on line " + std::to_string(parser_.context_mark.line + 1) + ")";
+    Refuse(file, static_cast<int>(parser_.problem_mark.line) + 1, std::move(message));
+  }
+
+  yaml_parser_t parser_{};
+  yaml_event_t event_{};
+  bool haveEvent_ = false;
 };
 
 std::string TooLarge(const std::string& what) {
@@ -218,18 +259,9 @@ ContentNode ContentReader::ReadText(std::string_view text, std::string fileName)
   if (text.size() > kMaxFileBytes) Refuse(*file, 0, TooLarge("the text is " + std::to_string(text.size()) + " bytes"));
   if (const int line = InvalidUtf8Line(text)) Refuse(*file, line, "text is not valid UTF-8; save the file as UTF-8");
   if (const int line = UnterminatedQuoteLine(text)) Refuse(*file, line, "quoted string is never closed");
-  TextBuffer buffer(text);
-  std::istream in(&buffer);
   TreeBuilder builder(file);
-  try {
-    YAML::Parser parser(in);
-    while (parser.HandleNextDocument(builder)) {
-    }
-  } catch (const YAML::DeepRecursion& e) {
-    Refuse(*file, e.mark.line + 1, "lists and maps nest too deep (" + std::to_string(e.depth()) + " levels); flatten the file");
-  } catch (const YAML::Exception& e) {
-    Refuse(*file, e.mark.line + 1, "YAML syntax: " + e.msg);
-  }
+  Parser parser(text);
+  while (const yaml_event_t* event = parser.Next(*file)) builder.On(*event);
   if (!builder.Problems().empty()) throw ContentError(std::move(builder.Problems()));
   return builder.TakeRoot();
 }
