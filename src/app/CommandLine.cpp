@@ -93,10 +93,12 @@ void Exit(F&& command) {
 void AddPlay(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
   auto options = std::make_shared<PlayOptions>();
   options->headless = false;
+  options->offline = false;
   auto screenshots = std::make_shared<std::vector<std::string>>();
   CLI::App* play = app.add_subcommand("play", "Run the game");
   AddGlobalOptions(*play, *globals);
   play->add_flag("--headless", options->headless, "Run without a window (the default where there is no display)");
+  play->add_flag("--offline", options->offline, "Keep HTTP requests (analytics hits) in the run instead of sending them");
   play->add_flag("--autopilot", options->autopilot, "Play through the HUD as a player would");
   play->add_option("--level", options->level,
                    "Level the autopilot chooses on the level selection (default: the highest unlocked)")

@@ -4,7 +4,6 @@
 #include "app/PlayInstruments.h"
 #include "app/StopAccount.h"
 #include "app/TranscriptPreferences.h"
-#include "app/TranscriptScreenViews.h"
 
 #include <new>
 #include <optional>
@@ -96,10 +95,9 @@ int Play(const PlayOptions& options, std::FILE* out) {
         std::filesystem::path(options.contentDir) / "settings.yaml",
         options.settingsFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.settingsFile)));
     engine::World world(std::move(worldOptions));
-    engine::AddStandardSystems(world, engine::Network::Live);
+    engine::AddStandardSystems(world, options.offline ? engine::Network::Recorded : engine::Network::Live);
     PlayInstruments instruments(world, options, out);  // before the autopilot: scripted input comes first
     tracedPreferences.TraceTo(&world.GetTrace());
-    TranscriptScreenViews::Install(world);
     if (options.autopilot) world.AddSystem<Autopilot>(world, instruments.Recorder(), options.level);
 
     const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());

@@ -19,6 +19,9 @@ struct PlayOptions {
   // In-process callers (tests) play headless unless they ask for the window; the command line
   // asks for it unless --headless is given.
   bool headless = true;
+  // In-process callers keep HTTP requests (analytics hits) recorded, never sent; the command
+  // line sends them unless --offline is given.
+  bool offline = true;
   bool untilClosed = false;   // the window plays until closed, not for `seconds`
   bool autopilot = false;     // press what a player would press
   int level = -1;             // the level the autopilot chooses; -1: the highest unlocked

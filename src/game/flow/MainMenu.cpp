@@ -1,7 +1,6 @@
 #include "game/flow/MainMenu.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
@@ -10,6 +9,7 @@
 #include "game/flow/LoadingReadout.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
+#include "game/services/AddIds.h"
 #include "game/services/AddsCalling.h"
 
 namespace game {
@@ -19,12 +19,11 @@ void MainMenu::Reflect(engine::TypeBuilder<MainMenu>& t) {
       .field("loading", &MainMenu::loading).about("The loading screen, shown by Play")
       .field("loadingSlider", &MainMenu::loadingSlider).about("Loading progress, 0 to 1")
       .field("LoadingText", &MainMenu::LoadingText).about("Loading progress in percent")
-      .field("PrivacyPolicyUrl", &MainMenu::PrivacyPolicyUrl).about("Address of the privacy-policy page (not opened in Amazon builds)")
       .op("Play", &MainMenu::Play).about("Shows the loading screen and opens \"Level_Selection\" after 1.5 s")
       .op("PlayAudio", &MainMenu::PlayAudio).about("Does nothing")
-      .op("MoreGames", &MainMenu::MoreGames).about("Opens the store's more-games page")
+      .op("MoreGames", &MainMenu::MoreGames).about("Opens the more-games page (the rating page in family and Amazon builds)")
       .op("RateUs", &MainMenu::RateUs).about("Opens the store's rating page")
-      .op("PrivacyPolicy", &MainMenu::PrivacyPolicy).about("Opens the privacy-policy page, except in Amazon builds");
+      .op("PrivacyPolicy", &MainMenu::PrivacyPolicy).about("Opens the privacy-policy page (the setting links.privacyPolicy), except in Amazon builds");
 }
 REGISTER_COMPONENT(MainMenu);
 
@@ -43,15 +42,14 @@ void MainMenu::Play() {
 
 void MainMenu::PlayAudio() {}
 
-void MainMenu::MoreGames() {
-  // The store-links facade has no more-games entry yet; say so rather than open a wrong page.
-  engine::Log::Info("MainMenu: more games is not available in this build", this);
-}
+void MainMenu::MoreGames() { AddsCalling::More_Games(World()); }
 
 void MainMenu::RateUs() { AddsCalling::Show_Rating(World()); }
 
 void MainMenu::PrivacyPolicy() {
-  if (ReadPref(World(), PrefKeys::AmazonAds) == 0) World().System().OpenUrl(PrivacyPolicyUrl);
+  if (ReadPref(World(), PrefKeys::AmazonAds) != 0) return;
+  const AddIds ids = AddIds::Of(World());
+  if (!AddIds::Required(ids.privacyPolicy, "links.privacyPolicy").empty()) World().System().OpenUrl(ids.privacyPolicy);
 }
 
 engine::Routine MainMenu::Loading(std::string levelName) {

@@ -3,8 +3,8 @@
 // interstitial at once, and 1.5 seconds of game time later loads "Level_Selection" in the
 // background with a progress read-out.
 //
-// The privacy-policy page is a setting (PrivacyPolicyUrl), opened only for builds outside the
-// Amazon store; the address is handed to the system as given and never interpreted.
+// The privacy-policy page is the setting "links.privacyPolicy", opened only for builds outside
+// the Amazon store; the address is handed to the system as given and never interpreted.
 
 #include <string>
 
@@ -25,7 +25,6 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::GameObject> loading;
   engine::Ref<engine::Slider> loadingSlider;
   engine::Ref<engine::Text> LoadingText;
-  std::string PrivacyPolicyUrl = "https://wardrounds.example/privacy-policy";
 
   void Play();
   void PlayAudio();

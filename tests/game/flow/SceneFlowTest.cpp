@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/runtime/WorldOptions.h"
+#include "engine/settings/Settings.h"
 #include "engine/system/SystemServices.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -93,13 +95,19 @@ TEST_F(SceneFlowTest, PlayShowsLoadingAndRequestsTheAdAtOnceThenLoadsAfterTheWai
 }
 
 TEST_F(SceneFlowTest, PrivacyPageOpensOnlyOutsideTheAmazonStore) {
+  engine::WorldOptions options = Options();
+  auto settings = std::make_unique<engine::Settings>();
+  settings->Set("links.privacyPolicy", "https://example.test/privacy");
+  options.settings = std::move(settings);
+  NewWorld(std::move(options));
+  engine::AddStandardSystems(World());
   LoadScene("Main Menu", kMenu);
   auto& menu = *Object("Menu").GetComponent<game::MainMenu>();
   menu.PrivacyPolicy();
   World().Preferences().SetInt("AmazonAds", 1);
   menu.PrivacyPolicy();
-  const auto& calls = World().System().Calls();
-  ASSERT_EQ(std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.kind == engine::SystemServices::Call::Kind::OpenUrl; }), 1);
+  const engine::SystemServices::Call opened{engine::SystemServices::Call::Kind::OpenUrl, "https://example.test/privacy"};
+  EXPECT_EQ(World().System().Calls(), std::vector{opened});
 }
 
 constexpr std::string_view kGameplay = R"(
