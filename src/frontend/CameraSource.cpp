@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/SceneGraph.h"
 
 namespace frontend {
@@ -21,6 +22,14 @@ ViewPose FollowBehind(engine::Vec3 position, engine::Vec3 forward) {
 }
 
 ViewPose MainCamera(const engine::SceneGraph& graph) {
+  if (const engine::CameraBrain* brain = graph.FindObjectOfType<engine::CameraBrain>()) {
+    const engine::CameraPose& view = brain->Output();
+    ViewPose pose;
+    pose.position = view.position;
+    pose.target = view.position + view.rotation * engine::Vec3(0, 0, 1);
+    pose.fieldOfView = view.fieldOfView;
+    return pose;
+  }
   if (engine::GameObject* player = graph.FindWithTag("Player")) {
     const engine::Transform& t = player->GetTransform();
     return FollowBehind(t.Position(), t.Forward());

@@ -1,6 +1,7 @@
 #pragma once
-// Where the 3-D view looks from. Until the scene carries a camera rig, the view follows the object
-// tagged "Player" from behind and above; with no player it overlooks the origin.
+// Where the 3-D view looks from: the output of the first active camera brain (the rig's view, the
+// one the player's input reads). A scene without a rig is seen from behind and above the object
+// tagged "Player", or from above the origin without one.
 
 #include "engine/math/Math.h"
 

@@ -5,6 +5,8 @@
 
 #include "engine/core/SceneGraph.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace frontend {
 namespace {
@@ -67,24 +69,58 @@ void AddCollider(const engine::Collider& collider, Drawables& out) {
   }
 }
 
-}  // namespace
-
-void GatherColliders(const engine::SceneGraph& graph, Drawables& out) {
-  std::vector<engine::Collider*> colliders;
+template <class T, class F>
+void ForEachActive(const engine::SceneGraph& graph, F&& add) {
+  std::vector<T*> found;
   graph.ForEachObject(
       [&](engine::GameObject& object) {
-        colliders.clear();
-        object.GetComponents(colliders);
-        for (const engine::Collider* c : colliders) {
-          if (c->IsActiveAndEnabled()) AddCollider(*c, out);
+        found.clear();
+        object.GetComponents(found);
+        for (const T* c : found) {
+          if (c->IsActiveAndEnabled()) add(*c);
         }
         return true;
       },
       false);
 }
 
-void GatherLines(const engine::SceneGraph&, Drawables&) {}
-void GatherParticles(const engine::SceneGraph&, Drawables&) {}
+}  // namespace
+
+void GatherColliders(const engine::SceneGraph& graph, Drawables& out) {
+  ForEachActive<engine::Collider>(graph, [&](const engine::Collider& c) { AddCollider(c, out); });
+}
+
+void GatherLines(const engine::SceneGraph& graph, Drawables& out) {
+  ForEachActive<engine::LineRenderer>(graph, [&](const engine::LineRenderer& line) {
+    if (line.positions.size() < 2) return;
+    Ribbon ribbon;
+    const engine::Mat4 toWorld = line.GetGameObject().GetTransform().LocalToWorld();
+    ribbon.points.reserve(line.positions.size());
+    for (const engine::Vec3& p : line.positions) {
+      ribbon.points.push_back(line.useWorldSpace ? p : engine::Vec3(toWorld * engine::Vec4(p, 1.0f)));
+    }
+    ribbon.width = 0.5f * (line.startWidth + line.endWidth);
+    ribbon.color = line.colorGradient.Evaluate(0.0f);
+    const engine::Material* material = line.material.Get();
+    if (material && material->HasFloat("_Alpha")) ribbon.color.a *= material->GetFloat("_Alpha");
+    out.ribbons.push_back(std::move(ribbon));
+  });
+}
+
+void GatherParticles(const engine::SceneGraph& graph, Drawables& out) {
+  ForEachActive<engine::ParticleSystem>(graph, [&](const engine::ParticleSystem& effect) {
+    if (!effect.IsPlaying()) return;
+    PointCloud cloud;
+    const engine::Vec3 origin = effect.GetGameObject().GetTransform().Position();
+    for (const auto& emission : effect.Emissions()) {
+      cloud.points.push_back(emission.params.hasPosition ? emission.params.position : origin);
+      if (emission.params.hasColor) cloud.color = emission.params.color;
+    }
+    if (cloud.points.empty()) cloud.points.push_back(origin);
+    out.particles.push_back(std::move(cloud));
+  });
+}
+
 void GatherIkTargets(const engine::SceneGraph&, Drawables&) {}
 
 Drawables Gather(const engine::SceneGraph& graph) {

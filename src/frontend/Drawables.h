@@ -59,10 +59,13 @@ Drawables Gather(const engine::SceneGraph& graph);
 
 // Each kind, appended to `out`: colliders by shape and pose (enabled, on active objects).
 void GatherColliders(const engine::SceneGraph& graph, Drawables& out);
-// The scene graph holds no line renderer, particle effect or IK effector component yet; these
-// read them once it does, and add nothing until then.
+// Line renderers with two points or more, as ribbons of their mean width, coloured by their
+// gradient's start and faded by their material's "_Alpha".
 void GatherLines(const engine::SceneGraph& graph, Drawables& out);
+// Particle effects that are playing, as a cloud at each explicit emission position (or at the
+// effect's own place when it emitted without one).
 void GatherParticles(const engine::SceneGraph& graph, Drawables& out);
+// No IK effector component exists yet; this reads them once one does, and adds nothing until then.
 void GatherIkTargets(const engine::SceneGraph& graph, Drawables& out);
 
 }  // namespace frontend

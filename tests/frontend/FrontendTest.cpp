@@ -1,7 +1,8 @@
 // The window's parts that need no window: screenshot requests, the keyboard source, the HUD's
-// layout, the follow camera, and what the 3-D view gathers from a scene.
+// layout, the view, and what the 3-D view gathers from a scene.
 #include <gtest/gtest.h>
 
+#include "engine/systems/StandardSystems.h"
 #include "support/WorldFixture.h"
 #include "engine/content/ContentReader.h"
 #include "engine/reflect/TypeInfo.h"
@@ -167,6 +168,43 @@ objects:
   EXPECT_EQ(nurse.name, "Nurse");
   EXPECT_NEAR(nurse.head.y, 1.9f, 1e-4);
   EXPECT_NEAR(nurse.forward.x, 1.0f, 1e-4) << "turned 90 degrees: facing +X";
+}
+
+TEST_F(FrontendScene, LinesParticlesAndTheViewComeFromTheirComponents) {
+  engine::AddStandardSystems(World());
+  LoadScene("View", R"(
+objects:
+  - name: Guide
+    transform: {position: [5, 0, 0]}
+    components:
+      - LineRenderer: {positions: [[0, 0, 0], [0, 0, 2]], useWorldSpace: false, startWidth: 0.2, endWidth: 0.4}
+  - name: Single Point
+    components: [LineRenderer: {positions: [[1, 1, 1]]}]
+  - name: Dust
+    transform: {position: [0, 0, 3]}
+    components: [ParticleSystem: {playOnAwake: true}]
+  - name: Idle Dust
+    components: [ParticleSystem: {}]
+  - name: Camera
+    components: [CameraBrain: {}]
+  - name: Overhead
+    transform: {position: [0, 10, 0], rotation: [90, 0, 0]}
+    components: [VirtualCamera: {fieldOfView: 40}]
+)");
+  Frames(1);
+  const frontend::Drawables d = frontend::Gather(Graph());
+  ASSERT_EQ(d.ribbons.size(), 1u) << "a line of one point draws nothing";
+  EXPECT_NEAR(d.ribbons[0].points[1].x, 5.0f, 1e-5) << "local points are placed by the object";
+  EXPECT_NEAR(d.ribbons[0].points[1].z, 2.0f, 1e-5);
+  EXPECT_NEAR(d.ribbons[0].width, 0.3f, 1e-5);
+  ASSERT_EQ(d.particles.size(), 1u) << "only a playing effect shows";
+  EXPECT_NEAR(d.particles[0].points[0].z, 3.0f, 1e-5);
+
+  // The view is the brain's: from the overhead camera, looking down.
+  const frontend::ViewPose view = frontend::MainCamera(Graph());
+  EXPECT_NEAR(view.position.y, 10.0f, 1e-4);
+  EXPECT_NEAR(view.target.y, 9.0f, 1e-4);
+  EXPECT_NEAR(view.fieldOfView, 40.0f, 1e-4);
 }
 
 TEST(Inspector, WritesFieldValuesOnOneLineAsAScene) {

@@ -20,6 +20,11 @@ void Material::Reflect(TypeBuilder<Material>& t) {
 }
 REGISTER_ASSET(Material);
 
+bool Material::HasFloat(std::string_view name) const {
+  const auto named = [&](const MaterialFloat& f) { return f.name == name; };
+  return std::any_of(current_.begin(), current_.end(), named) || std::any_of(floats.begin(), floats.end(), named);
+}
+
 float Material::GetFloat(std::string_view name) const {
   const std::vector<MaterialFloat>* lists[] = {&current_, &floats};
   for (const std::vector<MaterialFloat>* list : lists) {

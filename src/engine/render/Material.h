@@ -28,6 +28,8 @@ struct Material {
 
   // 0 for a property never set.
   float GetFloat(std::string_view name) const;
+  // Whether the asset declares the property or it was set since.
+  bool HasFloat(std::string_view name) const;
   void SetFloat(std::string_view name, float value) const;
   // Every SetFloat since the material was loaded.
   const std::vector<MaterialFloat>& Writes() const { return writes_; }
