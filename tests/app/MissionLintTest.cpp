@@ -122,6 +122,21 @@ const LintCase kCases[] = {
       - MakeChildEvent: {TriggerTags: [Player, Player]}
 )",
      7, "Zone: MakeChildEvent.TriggerTags: tag 'Player' is listed twice, so each contact runs the zone's events twice"},
+    {"ExitSlotWhereEnterWasMeant", R"(objects:
+  - name: Player
+    tag: Player
+  - name: Zone
+    components:
+      - SphereCollider: {isTrigger: true}
+      - TriggerEvents: {}
+  - name: Then
+    components:
+      - ConditionalTriggerEvents: {}
+      - Activity:
+          OnInit: [{target: Zone, call: TriggerEvents.AddOnExitConditionalEvent, arg: Then}]
+)",
+     7, "Zone: TriggerEvents: only the exit side is wired (OnTriggerExitEvent, the exit slot): its events run when the "
+        "player leaves the zone, never on arrival"},
     {"ConditionalNeverAttached", "objects:\n  - name: Then\n    components:\n      - ConditionalTriggerEvents: {}\n", 4,
      "Then: ConditionalTriggerEvents: no call attaches these conditional events"},
     {"ButtonNeverArmed", "objects:\n  - name: Chart\n    components:\n      - ButtonEventsAssign: {}\n", 4,

@@ -196,6 +196,29 @@ void Unreached(LintScene& scene) {
   }
 }
 
+// A zone wired on its exit side only runs its events when the player leaves, never on arrival:
+// almost always the exit slot or list chosen where the enter one was meant.
+void ExitOnlyZones(LintScene& scene) {
+  std::set<const engine::Object*> enterAttached;
+  std::set<const engine::Object*> exitAttached;
+  for (const WiredCall& call : scene.Calls()) {
+    if (Calls(call, "TriggerEvents", "AddOnEnterConditionalEvent")) enterAttached.insert(call.call->target.Get());
+    if (Calls(call, "TriggerEvents", "AddOnExitConditionalEvent")) exitAttached.insert(call.call->target.Get());
+  }
+  for (const TriggerEvents* zone : scene.All<TriggerEvents>()) {
+    const bool enter = !zone->OnTriggerEnterEvent.Empty() || zone->OnEnterConditionalEvents ||
+                       enterAttached.contains(zone);
+    const bool exit = !zone->OnTriggerExitEvent.Empty() || zone->OnExitConditionalEvents ||
+                      exitAttached.contains(zone);
+    if (exit && !enter) {
+      scene.Warn(*zone, {},
+                 "only the exit side is wired (OnTriggerExitEvent, the exit slot): its events run when the player "
+                 "leaves the zone, never on arrival; for arrival use OnTriggerEnterEvent or "
+                 "AddOnEnterConditionalEvent");
+    }
+  }
+}
+
 // The HUD of a scene with levels must let the player finish one and go on to the next.
 void Hud(LintScene& scene) {
   if (scene.All<ActivityManager>().empty()) return;
@@ -218,6 +241,7 @@ REGISTER_LINT_RULE(ActivityManagers);
 REGISTER_LINT_RULE(Completions);
 REGISTER_LINT_RULE(TagFilters);
 REGISTER_LINT_RULE(Unreached);
+REGISTER_LINT_RULE(ExitOnlyZones);
 REGISTER_LINT_RULE(Hud);
 
 }  // namespace
