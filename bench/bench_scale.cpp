@@ -65,6 +65,33 @@ void BM_FrameWithStaticColliders(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithStaticColliders)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
 
+// Walls in a row, each touching the next: the shape of a level's geometry, in file order.
+std::string WallScene(int count) {
+  std::string yaml = "objects:\n  - name: Root\n    children:\n";
+  for (int i = 0; i < count; ++i) {
+    yaml += "      - name: W" + std::to_string(i) + "\n        transform: {position: [" + std::to_string(i) +
+            ", 0, 0]}\n        components: [BoxCollider: {size: [1, 3, 0.2]}]\n";
+  }
+  return yaml;
+}
+
+// Loading a scene of adjoining static colliders, stepping once and unloading it.
+void BM_LoadAdjoiningColliders(benchmark::State& state) {
+  bench_support::Content content;
+  content.WriteScene("Walls", WallScene(static_cast<int>(state.range(0))));
+  content.WriteScene("Empty", "objects: []\n");
+  engine::World world(engine::WorldOptions{content.root});
+  world.AddSystem<engine::PhysicsWorld>(world);
+  for (auto _ : state) {
+    world.Scenes().LoadSceneNow("Walls");
+    world.Frame(engine::World::kHeadlessFrame);
+    world.Scenes().LoadSceneNow("Empty");
+  }
+  PerObject(state);
+}
+BENCHMARK(BM_LoadAdjoiningColliders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadAdjoiningColliders)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 std::string SleeperScene(int count) {
   std::string yaml = "objects:\n  - name: Root\n    children:\n";
   for (int i = 0; i < count; ++i) yaml += "      - name: S" + std::to_string(i) + "\n        components:\n          - Sleeper: {}\n";

@@ -87,6 +87,7 @@ struct ColliderEntry {
   uint64_t version = 0;
   bool watching = false;  // its transform is watched (while placed)
   bool queued = false;    // on the world's list of colliders with written fields
+  int pendingSlot = -1;   // its place on the list of objects waiting to enter the broadphase
 
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // when not part of a body
@@ -185,6 +186,27 @@ void NearCallbackWithoutTriggers(btBroadphasePair& pair, btCollisionDispatcher& 
   if (a->hasContactResponse() && b->hasContactResponse()) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Two colliders fixed in place (standalone, moving with no body) never need a broadphase pair:
+// they cannot touch under the simulation, and a trigger hears only bodies and what moves with
+// them. Without this filter a level of adjoining walls and floors keeps a pair per neighbour,
+// and every removal of a proxy walks all pairs (a scene of 100k such colliders took minutes to
+// load and unload).
+class FixedPairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    const bool layers = (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
+                        (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
+    return layers && !(IsFixed(*a) && IsFixed(*b));
+  }
+
+ private:
+  static bool IsFixed(const btBroadphaseProxy& proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    return object->getUserIndex() == kColliderTag &&
+           static_cast<const ColliderEntry*>(object->getUserPointer())->attached == nullptr;
+  }
+};
+
 // Colliders that truly overlap one trigger (Bullet also reports points up to a small positive
 // distance, which do not count).
 class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
@@ -228,6 +250,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  FixedPairFilter fixedPairFilter;
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
@@ -237,6 +260,7 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry*> followers;
   std::vector<Collider*> writtenColliders;    // fields written since the last sync
   std::vector<Transform*> changedTransforms;  // reused each sync
+  std::vector<ColliderEntry*> pendingProxies;   // standalone objects not in the broadphase yet
   bool listsStale = false;
   uint32_t nextId = 1;
   float stepLength = 0.02f;
@@ -244,6 +268,7 @@ struct PhysicsWorld::Impl {
   Impl(PhysicsWorld& o, SceneGraph& g) : owner(o), graph(g) {
     (void)kProfilerOff;
     dispatcher.setNearCallback(NearCallbackWithoutTriggers);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&fixedPairFilter);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders are left asleep; their bounds are updated when we move them.
     world.setForceUpdateAllAabbs(false);
@@ -302,11 +327,32 @@ struct PhysicsWorld::Impl {
     object->setCollisionFlags(flags);
     object->setWorldTransform(StandalonePose(e));
     if (e.attached && !e.trigger) object->setIgnoreCollisionCheck(e.attached->body.get(), true);
-    // Triggers get broadphase pairs like any collider, but no contacts (NearCallbackWithoutTriggers):
-    // FindTriggerContacts tests their pairs itself.
-    AddToBroadphase(*object, Group(e.layer), Mask(e.layer));
     object->setActivationState(ISLAND_SLEEPING);
     e.object = std::move(object);
+    e.pendingSlot = static_cast<int>(pendingProxies.size());
+    pendingProxies.push_back(&e);
+  }
+
+  // Objects enter the broadphase's tree at the first step or query after they were added, in an
+  // order that keeps the tree balanced. Bullet's tree puts each new leaf beside its nearest, so
+  // a scene's objects inserted in file order (walls in a row, floor tiles in a grid) grow one
+  // branch as long as the scene and make loading quadratic; bit-reversed order inserts the
+  // middles first. Triggers get broadphase pairs like any collider, but no contacts
+  // (NearCallbackWithoutTriggers): FindTriggerContacts tests their pairs itself.
+  void FlushPendingProxies() {
+    if (pendingProxies.empty()) return;
+    const size_t count = pendingProxies.size();
+    int bits = 0;
+    while ((size_t{1} << bits) < count) ++bits;
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+      size_t reversed = 0;
+      for (int b = 0; b < bits; ++b) reversed |= ((i >> b) & 1u) << (bits - 1 - b);
+      if (reversed >= count) continue;
+      ColliderEntry& e = *pendingProxies[reversed];
+      e.pendingSlot = -1;
+      AddToBroadphase(*e.object, Group(e.layer), Mask(e.layer));
+    }
+    pendingProxies.clear();
   }
 
   // Standalone colliders live in the broadphase only, not in the world's object list: Bullet walks
@@ -325,10 +371,22 @@ struct PhysicsWorld::Impl {
 
   void RemoveFromBroadphase(btCollisionObject& object) {
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-    if (!proxy) return;
+    if (!proxy) {
+      DropPending(*static_cast<ColliderEntry*>(object.getUserPointer()));
+      return;
+    }
     broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
     broadphase.destroyProxy(proxy, &dispatcher);
     object.setBroadphaseHandle(nullptr);
+  }
+
+  void DropPending(ColliderEntry& e) {
+    if (e.pendingSlot < 0) return;
+    ColliderEntry* last = pendingProxies.back();
+    pendingProxies[static_cast<size_t>(e.pendingSlot)] = last;
+    last->pendingSlot = e.pendingSlot;
+    pendingProxies.pop_back();
+    e.pendingSlot = -1;
   }
 
   static btTransform StandalonePose(const ColliderEntry& e) {
@@ -418,7 +476,7 @@ struct PhysicsWorld::Impl {
     e.position = position;
     e.rotation = rotation;
     e.object->setWorldTransform(StandalonePose(e));
-    world.updateSingleAabb(e.object.get());
+    if (e.pendingSlot < 0) world.updateSingleAabb(e.object.get());  // pending ones enter where they are
   }
 
   // --- Bodies -----------------------------------------------------------------------------------
@@ -702,6 +760,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + direction / length * distance);
   RayCallback callback(layerMask, triggers);
+  impl_->FlushPendingProxies();
   impl_->world.rayTest(from, to, callback);
   const ColliderEntry* entry = callback.Entry();
   if (!entry) return false;
@@ -720,6 +779,7 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   Impl& impl = *impl_;
   impl.stepLength = fixedDeltaTime;
   impl.SyncIn();
+  impl.FlushPendingProxies();
   // Exactly one tick of exactly this length: the frame loop keeps the time accumulator.
   impl.world.stepSimulation(fixedDeltaTime, 0);
   for (const auto& b : impl.bodies) impl.SyncBodyOut(*b);

@@ -88,7 +88,8 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
     throw ContentError({{folder, 0, "two scene files are named '" + std::string(name) +
                                         "' but for letter case; rename one (scene names ignore case)"}});
   }
-  const ContentNode& content = Parsed(files_.at(ToLower(name)));
+  std::optional<ContentNode> uncached;
+  const ContentNode& content = Parsed(files_.at(ToLower(name)), uncached);
 
   Scene& scene = graph_.CreateScene(canonical);
   graph_.BeginBatch();
@@ -113,14 +114,19 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
   return scene;
 }
 
-const ContentNode& SceneManager::Parsed(const std::filesystem::path& file) {
+const ContentNode& SceneManager::Parsed(const std::filesystem::path& file, std::optional<ContentNode>& uncached) {
   // The gameplay scene is reloaded for every level; parsing YAML is most of a load's cost.
   std::error_code ec;
   const auto stamp = std::filesystem::last_write_time(file, ec);
   const auto size = std::filesystem::file_size(file, ec);
   auto it = parsed_.find(file);
   if (it != parsed_.end() && it->second.stamp == stamp && it->second.size == size) return it->second.content;
-  ParsedScene entry{stamp, size, assets_.ReadContentFile(file, "scenes/" + file.filename().string())};
+  const std::string display = "scenes/" + file.filename().string();
+  if (ec || size > kMaxCachedBytes) {
+    if (it != parsed_.end()) parsed_.erase(it);
+    return uncached.emplace(assets_.ReadContentFile(file, display));
+  }
+  ParsedScene entry{stamp, size, assets_.ReadContentFile(file, display)};
   return parsed_.insert_or_assign(file, std::move(entry)).first->second.content;
 }
 

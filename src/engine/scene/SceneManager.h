@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -68,8 +69,12 @@ class SceneManager {
   std::string CanonicalName(std::string_view name) const;
   bool Perform(const Pending& pending);
   void Rescan() const;
-  // The file's content, parsed again only when the file changed.
-  const ContentNode& Parsed(const std::filesystem::path& file);
+  // Scene files up to this size stay parsed between loads; a larger one is parsed for each load
+  // and let go after it, so that a large scene never holds its parsed form beside its objects.
+  static constexpr uintmax_t kMaxCachedBytes = uintmax_t{1} << 20;
+  // The file's content, parsed again only when the file changed; a file above kMaxCachedBytes is
+  // parsed into `uncached`, which holds it for the one load.
+  const ContentNode& Parsed(const std::filesystem::path& file, std::optional<ContentNode>& uncached);
 
   SceneGraph& graph_;
   AssetStore& assets_;
