@@ -304,6 +304,20 @@ void Animator::RunCallbacks(const AnimatorState& state, StateCallbackMoment mome
     parameters_[index].value = trigger ? 1.0f : cb.value;
     parameters_[index].velocity = 0.0f;
   }
+  if (state.behaviours.empty()) return;
+  // A behaviour may swap the controller: `state` lives in it, so it is kept alive, and the rest
+  // of the old state's behaviours do not run.
+  const AssetRef<AnimatorController> keep = controller_;
+  const uint32_t generation = generation_;
+  for (const StateBehaviourRef& b : state.behaviours) {
+    if (Swapped(generation)) return;
+    if (!b.behaviour) continue;
+    switch (moment) {
+      case StateCallbackMoment::Enter: b.behaviour->OnStateEnter(*this); break;
+      case StateCallbackMoment::Update: b.behaviour->OnStateUpdate(*this); break;
+      case StateCallbackMoment::Exit: b.behaviour->OnStateExit(*this); break;
+    }
+  }
 }
 
 bool Animator::Conditions(const AnimatorTransition& transition) {

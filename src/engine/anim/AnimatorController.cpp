@@ -55,7 +55,8 @@ void AnimatorState::Reflect(TypeBuilder<AnimatorState>& t) {
       .field("clip", &AnimatorState::clip).about("Clip played; empty when the state blends")
       .field("blend", &AnimatorState::blend).about("Clips mixed by parameters, used when no clip is named")
       .field("speed", &AnimatorState::speed).about("Playback speed of the state").unit("x")
-      .field("callbacks", &AnimatorState::callbacks).about("Parameters set on entering, updating and leaving");
+      .field("callbacks", &AnimatorState::callbacks).about("Parameters set on entering, updating and leaving")
+      .field("behaviours", &AnimatorState::behaviours).about("Code run on entering, updating and leaving, after the callbacks");
 }
 
 void AnimatorCondition::Reflect(TypeBuilder<AnimatorCondition>& t) {

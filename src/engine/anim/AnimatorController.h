@@ -13,6 +13,7 @@
 //           - name: Move
 //             blend: {parameterX: Turn, parameterY: Run, motions: [{clip: Walk, position: [0, 3]}, ...]}
 //             callbacks: [{on: Enter, parameter: Jumping, value: 0}]
+//             behaviours: [{m_AnimatorExitBool: {BoolString: Interacting}}]   (StateMachineBehaviour.h)
 //         transitions:
 //           - {from: Idle, to: Move, duration: 0.2, conditions: [{parameter: Walk, mode: Greater, threshold: 0.5}]}
 //
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "engine/content/ContentNode.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/ReflectFwd.h"
@@ -112,6 +114,7 @@ struct AnimatorState {
   BlendTree blend;
   float speed = 1.0f;
   std::vector<StateCallback> callbacks;
+  std::vector<StateBehaviourRef> behaviours;  // run after the callbacks of the same moment
   static void Reflect(TypeBuilder<AnimatorState>& t);
 };
 

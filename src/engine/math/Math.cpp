@@ -36,6 +36,20 @@ Quat AngleAxis(float degrees, Vec3 axis) {
   return glm::angleAxis(glm::radians(degrees), n);
 }
 
+Quat FromToRotation(Vec3 from, Vec3 to) {
+  if (glm::dot(from, from) < 1e-12f || glm::dot(to, to) < 1e-12f) return Identity();
+  const Vec3 a = glm::normalize(from);
+  const Vec3 b = glm::normalize(to);
+  const float cosine = glm::dot(a, b);
+  if (cosine < -0.999999f) {
+    Vec3 axis = glm::cross(Vec3{1.0f, 0.0f, 0.0f}, a);
+    if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(Vec3{0.0f, 1.0f, 0.0f}, a);
+    return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
+  }
+  const Vec3 axis = glm::cross(a, b);
+  return glm::normalize(Quat(1.0f + cosine, axis.x, axis.y, axis.z));
+}
+
 Quat LookRotation(Vec3 forward, Vec3 up) {
   if (glm::dot(forward, forward) < 1e-12f) return Identity();
   const Vec3 f = glm::normalize(forward);

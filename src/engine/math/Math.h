@@ -32,6 +32,9 @@ Quat AngleAxis(float degrees, Vec3 axis);
 // Rotation whose +Z looks along `forward` with +Y as close to `up` as possible. A zero forward
 // gives identity; a forward parallel to `up` picks another up instead of failing.
 Quat LookRotation(Vec3 forward, Vec3 up = kVecUp);
+// The smallest rotation that turns direction `from` onto direction `to` (lengths do not matter).
+// Identity when either is zero; opposite directions turn 180 degrees about an axis square to them.
+Quat FromToRotation(Vec3 from, Vec3 to);
 // Shortest-path spherical interpolation; t is clamped to 0..1.
 Quat Slerp(Quat a, Quat b, float t);
 Quat SlerpUnclamped(Quat a, Quat b, float t);

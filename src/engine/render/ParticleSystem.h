@@ -13,7 +13,9 @@ namespace engine {
 // Overrides for particles emitted by Emit(params, count); unset parts take the effect's own.
 struct EmitParams {
   bool hasPosition = false;
-  Vec3 position{0.0f};
+  Vec3 position{0.0f};  // world space
+  bool hasRotation3D = false;
+  Vec3 rotation3D{0.0f};  // Euler degrees, world space
   bool hasVelocity = false;
   Vec3 velocity{0.0f};
   bool hasColor = false;

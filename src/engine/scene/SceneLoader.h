@@ -53,6 +53,14 @@ class SceneLoader {
   // Copies a prefab asset into the running world, under `parent` or as a root of the active
   // scene. Awake and OnEnable run at once. Absent, with the problems logged, when the prefab is bad.
   GameObject* Instantiate(std::string_view prefabPath, Transform* parent = nullptr);
+  // Copies an object that exists (active or not, in a scene or under an inactive template holder)
+  // with its children: name, tag, layer, active flags, local poses, and every component with
+  // its enabled flag and its fields' current values as their tables write them. References keep
+  // their targets (a reference to the original or into it still names the original). The copy is
+  // placed under `parent` with the original's local pose, or as a root of the original's scene
+  // with its world pose. Awake and OnEnable run at once. Absent, with the problems logged, when a
+  // field does not read back (ObjectCopy.cpp).
+  GameObject* Instantiate(const GameObject& original, Transform* parent);
   // The problems instantiating the prefab would meet; builds nothing that stays and runs no hook.
   std::vector<ContentDiagnostic> CheckPrefab(std::string_view prefabPath);
 

@@ -9,6 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Reflection.h"
+#include "game/characters/Player_Props.h"
+#include "game/progress/PrefKeys.h"
 
 namespace game {
 
@@ -122,7 +124,12 @@ bool CharacterController::CanMove(Vec3 moveDir) {
   return !blocked;
 }
 
-bool CharacterController::WheelChairTest() const { return false; }
+bool CharacterController::WheelChairTest() const {
+  const int index = ReadPref(World(), PrefKeys::PlayerCharacter);
+  const engine::Transform* model = index >= 0 ? m_Transform->GetChild(static_cast<size_t>(index)) : nullptr;
+  const Player_Props* props = model ? model->GetGameObject().GetComponent<Player_Props>() : nullptr;
+  return props && props->wheelChair && props->wheelChair->GetGameObject().ActiveInHierarchy();
+}
 
 void CharacterController::ApplyExtraTurnRotation() {
   const float turnSpeed = engine::Lerp(m_StationaryTurnSpeed, m_MovingTurnSpeed, m_ForwardAmount);

@@ -13,9 +13,9 @@
 // "Jumping". The animator's own states set "Jumping" and "Interacting"; this only reads them.
 //
 // Choices left open, and what this one does:
-// - The wheelchair test (the extra turn at 35 degrees per second) reads the selected character
-//   model's Player_Props; until that component exists in the game, and for characters without
-//   such a model (the NPCs), the test is false and the ordinary turn rate holds.
+// - The wheelchair test (the extra turn at 35 degrees per second) reads the Player_Props of the
+//   child whose index is "PlayerCharacter" (the selected character model); for characters
+//   without such a child (the NPCs), the test is false and the ordinary turn rate holds.
 // - Move before the first frame (nothing cached yet) does nothing.
 
 #include <vector>

@@ -33,6 +33,25 @@ TEST(MathTest, LookRotationHandlesDegenerateInput) {
   ExpectNear(up * kVecForward, kVecUp);
 }
 
+TEST(MathTest, FromToRotationTurnsOneDirectionOntoTheOther) {
+  struct Case {
+    Vec3 from, to;
+  };
+  const Case cases[] = {
+      {kVecForward, kVecUp},       {{0, 0, -2}, kVecUp},   {kVecRight, {0, 0, 3}},
+      {kVecUp, kVecUp},            {kVecUp, {0, -1, 0}},   {kVecRight, {-1, 0, 0}},
+      {{1, 2, 3}, {-3, 0.5f, 1}},
+  };
+  for (const Case& c : cases) {
+    const Quat q = FromToRotation(c.from, c.to);
+    EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+    ExpectNear(q * glm::normalize(c.from), glm::normalize(c.to));
+  }
+  // The smallest turn: a right angle stays a right angle, about the axis square to both.
+  EXPECT_LT(Angle(FromToRotation({0, 0, -1}, kVecUp), Euler(90, 0, 0)), 1e-3f);
+  EXPECT_LT(Angle(FromToRotation(kVecZero, kVecUp), Identity()), 1e-3f);
+}
+
 TEST(MathTest, InterpolationAndMoveToward) {
   EXPECT_LT(Angle(Slerp(Identity(), Euler(0, 90, 0), 0.5f), Euler(0, 45, 0)), 1e-3f);
   EXPECT_LT(Angle(Slerp(Identity(), Euler(0, 90, 0), 2.0f), Euler(0, 90, 0)), 1e-3f);  // clamped

@@ -103,4 +103,56 @@ objects:
   EXPECT_EQ(World().Loader().Instantiate("prefabs/Missing.yaml"), nullptr);
 }
 
+// A copy of a live object takes its current field values, flags and children; references keep
+// their targets, and the copy wakes at once.
+TEST_F(SceneLoadTest, CopiesOfLiveObjectsTakeTheirCurrentStateAndWakeAtOnce) {
+  LoadScene("Copies", R"(
+objects:
+  - name: Shelf
+    active: false
+    children:
+      - name: Lamp
+        tag: Light
+        layer: 4
+        transform: {position: [1, 2, 3], rotation: [0, 90, 0], scale: [2, 2, 2]}
+        components:
+          - Recorder: {Label: lamp, OnPing: [{target: Switch, call: Recorder.Ping}]}
+          - Recorder: {Label: spare, enabled: false}
+        children:
+          - {name: Bulb, active: false, components: [Recorder: {Label: bulb}]}
+  - name: Switch
+    components: [Recorder: {Label: switch}]
+  - name: Room
+    transform: {position: [10, 0, 0]}
+)");
+  engine::GameObject& lamp = Object("Shelf/Lamp");
+  lamp.GetComponent<Recorder>()->Count = 7;  // changed since the load
+  Recorder::Calls().clear();
+  engine::GameObject* copy = World().Loader().Instantiate(lamp, &Object("Room").GetTransform());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Recorder::Calls(), (std::vector<std::string>{"lamp.Awake", "lamp.OnEnable", "spare.Awake"}))
+      << "the disabled component wakes without being enabled; the inactive child sleeps";
+  EXPECT_EQ(copy->Name(), "Lamp");
+  EXPECT_EQ(copy->Tag(), "Light");
+  EXPECT_EQ(copy->Layer(), 4);
+  EXPECT_EQ(copy->GetTransform().Parent(), &Object("Room").GetTransform());
+  EXPECT_EQ(copy->GetTransform().LocalPosition(), engine::Vec3(1, 2, 3));
+  EXPECT_EQ(copy->GetTransform().LocalScale(), engine::Vec3(2));
+  std::vector<Recorder*> recorders;
+  copy->GetComponents(recorders);
+  ASSERT_EQ(recorders.size(), 2u);
+  EXPECT_EQ(recorders[0]->Count, 7);
+  EXPECT_FALSE(recorders[1]->Enabled());
+  ASSERT_EQ(copy->GetTransform().ChildCount(), 1u);
+  EXPECT_FALSE(copy->GetTransform().GetChild(0)->GetGameObject().ActiveSelf());
+  Recorder::Calls().clear();
+  recorders[0]->OnPing.Invoke();
+  EXPECT_EQ(Recorder::Calls(), std::vector<std::string>{"switch.Ping"});
+
+  engine::GameObject* root = World().Loader().Instantiate(Object("Switch"), nullptr);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetTransform().Parent(), nullptr);
+  EXPECT_EQ(&root->GetScene(), &Object("Switch").GetScene());
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "CharacterFixture.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/World.h"
+#include "game/characters/Player_Props.h"
 #include "game/hub/ASMethods.h"
 
 namespace characters_test {
@@ -69,6 +72,31 @@ TEST_F(CharacterTest, AnObstacleAheadTurnsTheCharacterOnTheSpot) {
   EXPECT_NEAR(Doc().Position().z, 0.0f, 1e-3f);
   ASSERT_FALSE(Controller().DebugLines().empty());  // the forward probe is recorded
   EXPECT_NEAR(glm::length(Controller().DebugLines().back().to - Controller().DebugLines().back().from), 1.0f, 1e-5f);
+}
+
+// The selected model is the child with index "PlayerCharacter"; while its wheelchair shows the
+// character turns at 35 degrees per second per unit of turn amount instead of its turn speed.
+TEST_F(CharacterTest, AShownWheelchairOfTheSelectedModelSlowsTheTurn) {
+  struct Case {
+    int selected;
+    bool chairShown;
+    float rate;
+  };
+  const Case cases[] = {{1, true, 35.0f}, {1, false, 180.0f}, {0, true, 180.0f}, {5, true, 180.0f}};
+  for (const Case& c : cases) {
+    Build();
+    engine::GameObject& model = Graph().CreateObject("Model", &Doc());
+    engine::GameObject& chair = Graph().CreateObject("Chair", &model.GetTransform());
+    chair.SetActive(c.chairShown);
+    model.AddComponent<game::Player_Props>()->wheelChair = &chair.GetTransform();
+    World().Preferences().SetInt("PlayerCharacter", c.selected);
+    Frames(1);
+    Driver().move = Vec3{1.0f, 0.0f, 0.0f};
+    const float before = Doc().EulerAngles().y;
+    Frames(1);
+    const float expected = 1.5707964f * c.rate * Time().DeltaTime();
+    EXPECT_NEAR(Doc().EulerAngles().y - before, expected, 1e-3f) << c.selected << " " << c.chairShown;
+  }
 }
 
 TEST_F(CharacterTest, ScriptedSpeedsSwitchToRunAtThreeQuartersWhileRunStaysAtThree) {

@@ -1,0 +1,60 @@
+#pragma once
+// CharactersManager: switches the player's visible character model. The player object (the
+// hub's Player animator) holds one complete model per selectable character as its children;
+// Init binds the first four, and ChangePlayerCharacter leaves exactly the chosen one active,
+// first among its siblings, gives the player's animator its controller and avatar, and stores
+// the choice in "PlayerCharacter". Other components find the current model as the player's child
+// with that index (CharacterController's wheelchair test, GeneralManager's props and wheelchair).
+//
+// Nothing re-applies the stored choice when a scene starts: the scene shows its own first model
+// until an event list calls ChangePlayerCharacter.
+//
+// Choices of this manager:
+// - Init binds as many of the four models as there are entries and children, and logs an error
+//   naming what is missing, instead of stopping half-way.
+// - ChangePlayerCharacter with an index outside m_Characters, or before Init found a player, is
+//   logged and changes nothing.
+
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/ReflectFwd.h"
+#include "engine/ui/AssetRef.h"
+
+namespace game {
+
+// One selectable character.
+struct CharactersSwitcher {
+  engine::Ref<engine::Animator> Character;  // the model's own animator; filled by Init for the first four
+  engine::AssetRef<engine::AnimatorController> m_AnimatorController;
+  static void Reflect(engine::TypeBuilder<CharactersSwitcher>& t);
+};
+
+class CharactersManager : public engine::Component {
+ public:
+  // The scene's manager (plain form: no search); may be absent.
+  static CharactersManager* Instance(engine::World& world);
+
+  static constexpr int kBoundModels = 4;
+
+  bool InitFromGameManager = true;
+  engine::Ref<engine::Animator> player;  // set by Init: the hub's Player
+  std::vector<CharactersSwitcher> m_Characters;
+
+  void Init();
+  // `value`: an index into m_Characters.
+  void ChangePlayerCharacter(int value);
+
+  static void Reflect(engine::TypeBuilder<CharactersManager>& t);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  bool initFromHub_ = false;
+};
+
+}  // namespace game
