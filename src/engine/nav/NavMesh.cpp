@@ -18,6 +18,9 @@ namespace {
 
 constexpr float kCellSize = 0.2f;
 constexpr float kCellHeight = 0.1f;
+// Recast keeps a span list per cell of the level's ground plan: 2^24 cells (820 m square at
+// 0.2 m) is 128 MiB of lists before a single span.
+constexpr int64_t kMaxCells = int64_t{1} << 24;
 constexpr int kMaxQueryNodes = 4096;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 512;
@@ -101,6 +104,15 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavAgentShape& shape) {
   const int ntris = static_cast<int>(geometry.TriangleCount());
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  // Geometry flat in x or z (a collider of no width) has no ground plan and so no walkable surface.
+  if (cfg.width <= 0 || cfg.height <= 0) return true;
+  if (int64_t{cfg.width} * cfg.height > kMaxCells) {
+    Log::Error("navigation mesh: the static colliders span " + std::to_string(std::lround(cfg.bmax[0] - cfg.bmin[0])) +
+               " by " + std::to_string(std::lround(cfg.bmax[2] - cfg.bmin[2])) +
+               " m, more than a mesh may cover (about 820 m square); exclude far geometry with NavMeshModifier "
+               "(ignoreFromBuild)");
+    return false;
+  }
 
   rcContext ctx(false);
   RecastParts parts;

@@ -64,6 +64,16 @@ TEST_F(NavTest, IgnoredCollidersAndTriggersMakeNoFloor) {
   EXPECT_EQ(Nav().FindPath({28, 0, 0}, {32, 0, 0}).status, NavPathStatus::Complete);
 }
 
+TEST_F(NavTest, FlatOrHugeGeometryBuildsNoMeshAndRunsOn) {
+  // A box of no width has no ground plan; a floor 10 km across would need gigabytes of cells.
+  LoadScene("Thin", "objects:\n" + Box("Sliver", 0, -0.5f, 0, 0, 1, 20));
+  Frames(2);
+  EXPECT_EQ(Nav().FindPath({0, 0, 0}, {0, 0, 2}).status, NavPathStatus::Invalid);
+  LoadScene("Huge", "objects:\n" + Box("Plain", 0, -0.5f, 0, 10000, 1, 10000));
+  Frames(2);
+  EXPECT_EQ(Nav().FindPath({0, 0, 0}, {2, 0, 0}).status, NavPathStatus::Invalid);
+}
+
 TEST_F(NavTest, AnAddedSceneExtendsTheMesh) {
   LoadWard();
   EXPECT_EQ(Nav().FindPath({0, 0, 8}, {0, 0, 14}).status, NavPathStatus::Invalid);
