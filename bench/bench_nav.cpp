@@ -20,6 +20,7 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
+#include "engine/scene/GameSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/systems/StandardSystems.h"
 
@@ -41,6 +42,7 @@ std::vector<Vec3> WalkablePoints(const engine::NavMesh& mesh) {
 void BM_PathQueryHospital(benchmark::State& state) {
   engine::World world(engine::WorldOptions("content"));
   engine::AddStandardSystems(world);
+  engine::GameSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
   world.Scenes().LoadSceneNow("Hospital");
   engine::NavigationSystem& nav = *engine::NavigationSystem::Of(world);
   const std::vector<Vec3> points = WalkablePoints(nav.Mesh());
@@ -80,6 +82,7 @@ class Follower : public engine::Component {
 void BM_CrowdFollowingInFullFrames(benchmark::State& state) {
   engine::World world(engine::WorldOptions("content"));
   engine::AddStandardSystems(world);
+  engine::GameSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
   engine::Scene& scene = world.Scenes().LoadSceneNow("Hospital");
   engine::GameObject& target = world.Graph().CreateObject("Target", scene);
   target.GetTransform().SetPosition({0, 0, -5});
@@ -113,7 +116,7 @@ BENCHMARK(BM_CrowdFollowingInFullFrames)->Arg(100)->Unit(benchmark::kMicrosecond
 // with 100 walking NPCs in reception rows (clear of the desk) that follow "Player".
 std::string Npc(int index, float x, float z) {
   std::ostringstream s;
-  s << "  - name: Npc" << index << "\n    transform: {position: [" << x << ", 0, " << z << "]}\n"
+  s << "  - name: Npc" << index << "\n    layer: NPC\n    transform: {position: [" << x << ", 0, " << z << "]}\n"
     << "    components:\n"
     << "      - Animator: {controller: characters/Doctor/DoctorAnimator.yaml}\n"
     << "      - Rigidbody: {mass: 60, constraints: FreezeRotation}\n"
@@ -133,6 +136,7 @@ void WriteHospitalWithNpcs(const bench_support::Content& content, int count) {
     std::filesystem::copy_file(shipped / "assets/characters/Doctor" / name, content.root / "assets/characters/Doctor" / name);
   }
   std::filesystem::copy_file(shipped / "scenes/Hospital.navmesh", content.root / "scenes/Hospital.navmesh");
+  std::filesystem::copy_file(shipped / "game.yaml", content.root / "game.yaml");
   std::ostringstream scene;
   scene << std::ifstream(shipped / "scenes/Hospital.yaml").rdbuf();  // its objects list comes last
   scene << "  - name: Player\n    transform: {position: [0, 0, -5]}\n";
@@ -147,6 +151,7 @@ void BM_NpcsFollowingThePlayerInFullFrames(benchmark::State& state) {
   WriteHospitalWithNpcs(content, count);
   engine::World world(engine::WorldOptions{content.root});
   engine::AddStandardSystems(world);
+  engine::GameSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
   world.Scenes().LoadSceneNow("Hospital");
   engine::Transform& player = world.Graph().Find("Player")->GetTransform();
   world.RunFrames(2);

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationSystem.h"
+#include "engine/scene/GameSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "game/navigation/AIController.h"
 #include "game/navigation/PathTarget.h"
@@ -15,7 +16,7 @@ namespace {
 
 class HospitalTest : public testing_support::GameFixture {
  protected:
-  HospitalTest() : GameFixture("content") {}
+  HospitalTest() : GameFixture("content") { engine::GameSettings::Read(World().Assets()).Apply(Graph().LayerNames()); }
 };
 
 TEST_F(HospitalTest, EveryPathTargetIsReachableFromReception) {
