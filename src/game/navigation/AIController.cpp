@@ -34,29 +34,28 @@ void AIController::Reflect(engine::TypeBuilder<AIController>& t) {
 REGISTER_COMPONENT(AIController);
 
 void AIController::Start() {
-  engine::GameObject& self = GetGameObject();
-  engine::NavMeshAgent* navAgent = self.GetComponentInChildren<engine::NavMeshAgent>();
-  agent = navAgent;
+  agent = GetGameObject().GetComponentInChildren<engine::NavMeshAgent>();
   character = GetComponent<CharacterController>();
-  if (!navAgent) engine::Log::Error("AIController: no NavMeshAgent on the object or its children; the NPC stands", this);
-  if (!character) engine::Log::Error("AIController: no CharacterController on the object; the NPC stands", this);
-  if (navAgent) {
-    navAgent->SetEnabled(true);
-    if (&navAgent->GetGameObject() == &self) {
-      engine::Log::Warning("AIController: the NavMeshAgent is on the character's own object and moves it; put it on a child", this);
-    } else {
-      navAgent->GetTransform().SetParent(&GetTransform());
-    }
-  }
   m_Animator = GetComponent<engine::Animator>();
-  if (navAgent) {
-    navAgent->updateRotation = false;
-    navAgent->updatePosition = true;
-  }
+  if (!agent) engine::Log::Error("AIController: no NavMeshAgent on the object or its children; the NPC stands", this);
+  if (!character) engine::Log::Error("AIController: no CharacterController on the object; the NPC stands", this);
+  if (engine::NavMeshAgent* navAgent = agent.Get()) TakeAgent(*navAgent);
   if (canFindPlayerOnStart) {
     StartRoutine(FindPlayer(), "FindPlayer");
-    if (navAgent) navAgent->SetEnabled(false);
+    if (engine::NavMeshAgent* navAgent = agent.Get()) navAgent->SetEnabled(false);
   }
+}
+
+// Enabled, a direct child of the character, placing itself but never turning.
+void AIController::TakeAgent(engine::NavMeshAgent& navAgent) {
+  navAgent.SetEnabled(true);
+  if (&navAgent.GetGameObject() == &GetGameObject()) {
+    engine::Log::Warning("AIController: the NavMeshAgent is on the character's own object and moves it; put it on a child", this);
+  } else {
+    navAgent.GetTransform().SetParent(&GetTransform());
+  }
+  navAgent.updateRotation = false;
+  navAgent.updatePosition = true;
 }
 
 engine::Routine AIController::FindPlayer() {

@@ -63,6 +63,7 @@ class AIController : public engine::Component {
   void FixedUpdate() override;
 
  private:
+  void TakeAgent(engine::NavMeshAgent& navAgent);
   engine::Routine FindPlayer();
   void Resync(engine::NavMeshAgent& navAgent);
 };
