@@ -1,13 +1,18 @@
-// Navigation on the shipped Hospital scene: path queries between walkable points, and 100 crowd
-// agents following a moving target in full frames (the standard systems, as the game runs).
-// Run from the source folder (the shipped content is read from ./content).
+// Navigation on the shipped Hospital scene: path queries between walkable points, 100 crowd
+// agents following a moving target, and 100 NPCs (AIController, CharacterController, animator,
+// rigid body) following a walking player, both in full frames (the standard systems, as the game
+// runs). Run from the source folder (the shipped content is read from ./content).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <vector>
 
+#include "BenchContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Transform.h"
@@ -15,6 +20,7 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
+#include "engine/scene/GameSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/systems/StandardSystems.h"
 
@@ -36,6 +42,7 @@ std::vector<Vec3> WalkablePoints(const engine::NavMesh& mesh) {
 void BM_PathQueryHospital(benchmark::State& state) {
   engine::World world(engine::WorldOptions("content"));
   engine::AddStandardSystems(world);
+  engine::GameSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
   world.Scenes().LoadSceneNow("Hospital");
   engine::NavigationSystem& nav = *engine::NavigationSystem::Of(world);
   const std::vector<Vec3> points = WalkablePoints(nav.Mesh());
@@ -75,6 +82,7 @@ class Follower : public engine::Component {
 void BM_CrowdFollowingInFullFrames(benchmark::State& state) {
   engine::World world(engine::WorldOptions("content"));
   engine::AddStandardSystems(world);
+  engine::GameSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
   engine::Scene& scene = world.Scenes().LoadSceneNow("Hospital");
   engine::GameObject& target = world.Graph().CreateObject("Target", scene);
   target.GetTransform().SetPosition({0, 0, -5});
@@ -103,5 +111,64 @@ void BM_CrowdFollowingInFullFrames(benchmark::State& state) {
   state.SetLabel(std::to_string(count) + " agents at 60 frames/s; goal >= 20x real time");
 }
 BENCHMARK(BM_CrowdFollowingInFullFrames)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The shipped Hospital (scene, baked mesh, the doctor's assets) in a throw-away content folder,
+// with 100 walking NPCs in reception rows (clear of the desk) that follow "Player".
+std::string Npc(int index, float x, float z) {
+  std::ostringstream s;
+  s << "  - name: Npc" << index << "\n    layer: NPC\n    transform: {position: [" << x << ", 0, " << z << "]}\n"
+    << "    components:\n"
+    << "      - Animator: {controller: characters/Doctor/DoctorAnimator.yaml}\n"
+    << "      - Rigidbody: {mass: 60, constraints: FreezeRotation}\n"
+    << "      - CapsuleCollider: {radius: 0.35, height: 1.7, center: [0, 0.85, 0]}\n"
+    << "      - CharacterController: {m_Grounder: characters/Doctor/DoctorGrounder.yaml, GroundMask: [Default],\n"
+    << "                              ForwardMask: [Default], ForwarCastHeight: 0.5, ForwarCastDistance: 0.6}\n"
+    << "      - AIController: {target: Player}\n"
+    << "    children:\n"
+    << "      - {name: Agent, components: [NavMeshAgent: {speed: 0.6, acceleration: 8, radius: 0.35}]}\n";
+  return s.str();
+}
+
+void WriteHospitalWithNpcs(const bench_support::Content& content, int count) {
+  const std::filesystem::path shipped = "content";
+  std::filesystem::create_directories(content.root / "assets/characters/Doctor");
+  for (const char* name : {"DoctorAnimator.yaml", "DoctorGrounder.yaml"}) {
+    std::filesystem::copy_file(shipped / "assets/characters/Doctor" / name, content.root / "assets/characters/Doctor" / name);
+  }
+  std::filesystem::copy_file(shipped / "scenes/Hospital.navmesh", content.root / "scenes/Hospital.navmesh");
+  std::filesystem::copy_file(shipped / "game.yaml", content.root / "game.yaml");
+  std::ostringstream scene;
+  scene << std::ifstream(shipped / "scenes/Hospital.yaml").rdbuf();  // its objects list comes last
+  scene << "  - name: Player\n    transform: {position: [0, 0, -5]}\n";
+  const float rows[] = {-19.3f, -18.6f, -17.9f, -17.2f, -14.8f, -14.1f, -13.4f, -12.7f, -12.0f, -11.3f};
+  for (int i = 0; i < count; ++i) scene << Npc(i, -8.1f + 1.8f * static_cast<float>(i % 10), rows[(i / 10) % 10]);
+  content.WriteScene("Hospital", scene.str());
+}
+
+void BM_NpcsFollowingThePlayerInFullFrames(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  bench_support::Content content;
+  WriteHospitalWithNpcs(content, count);
+  engine::World world(engine::WorldOptions{content.root});
+  engine::AddStandardSystems(world);
+  engine::GameSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
+  world.Scenes().LoadSceneNow("Hospital");
+  engine::Transform& player = world.Graph().Find("Player")->GetTransform();
+  world.RunFrames(2);
+
+  int64_t frames = 0;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const float z = -5.0f + 20.0f * std::sin(static_cast<float>(frames) * engine::World::kHeadlessFrame * 0.3f);
+    player.SetPosition({0, 0, z});
+    const auto start = std::chrono::steady_clock::now();
+    world.Frame(engine::World::kHeadlessFrame);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++frames;
+  }
+  state.counters["x_real_time"] = static_cast<double>(frames) * engine::World::kHeadlessFrame / seconds;
+  state.SetLabel(std::to_string(count) + " NPCs at 60 frames/s; goal >= 20x real time");
+}
+BENCHMARK(BM_NpcsFollowingThePlayerInFullFrames)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

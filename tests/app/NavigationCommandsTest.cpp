@@ -16,7 +16,7 @@ namespace {
 using testing_support::Captured;
 
 // A 20 x 20 m floor with a wall along z = 0 from x = -10 to x = 6; a path target and an
-// activity's start point far off the floor.
+// activity's start point far off the floor; a project layer, which the tools name as the game does.
 constexpr const char* kWard = R"(objects:
   - name: Floor
     transform: {position: [0, -0.5, 0]}
@@ -36,13 +36,14 @@ constexpr const char* kWard = R"(objects:
   - name: Start
     transform: {position: [0, 0, -30]}
   - name: Level0
+    layer: Missions
     components: [Activity: {PlayerInitPosition: Start}]
 )";
 
 class NavigationCommandsTest : public ::testing::Test {
  protected:
   NavigationCommandsTest() {
-    testing_support::WriteFile(content_.Path() / "game.yaml", "firstScene: Ward\n");
+    testing_support::WriteFile(content_.Path() / "game.yaml", "firstScene: Ward\nlayers: {12: Missions}\n");
     testing_support::WriteFile(content_.Path() / "scenes" / "Ward.yaml", kWard);
   }
   std::string RunCheck(int& code) {

@@ -92,6 +92,7 @@ const NavMesh& NavigationSystem::Mesh() {
 
 void NavigationSystem::MakeMesh() {
   *dirty_ = false;
+  lastSnap_.known = false;
   for (NavMeshAgent* agent : agents_) RemoveFromCrowd(*agent);
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
@@ -171,11 +172,9 @@ void NavigationSystem::Request(NavMeshAgent& agent) {
   agent.requestPending_ = false;
   const dtCrowdAgent* ag = CrowdAgent(agent);
   if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) return;
-  const float* extents = crowd_->getQueryExtents();
-  dtPolyRef ref = 0;
-  float nearest[3];
-  crowd_->getNavMeshQuery()->findNearestPoly(&agent.destination_.x, extents, crowd_->getFilter(0), &ref, nearest);
-  if (ref == 0) {
+  uint64_t snappedRef = 0;
+  Vec3 snapped;
+  if (!Snap(agent.destination_, snappedRef, snapped)) {
     // Nowhere near the mesh: the crowd reports the request as failed, the route as invalid.
     crowd_->resetMoveTarget(agent.crowdIndex_);
     crowd_->getEditableAgent(agent.crowdIndex_)->targetState = DT_CROWDAGENT_TARGET_FAILED;
@@ -184,17 +183,32 @@ void NavigationSystem::Request(NavMeshAgent& agent) {
   // A destination that only moved a little (a walker following someone) slides the end of the
   // current route along the mesh instead of planning anew; a full plan per agent per step
   // floods the crowd's path queue.
+  const auto ref = static_cast<dtPolyRef>(snappedRef);
   dtCrowdAgent* editable = crowd_->getEditableAgent(agent.crowdIndex_);
   if (editable->targetState == DT_CROWDAGENT_TARGET_VALID && editable->corridor.getPathCount() > 0 &&
-      Distance(ToVec(nearest), ToVec(editable->targetPos)) <= kRetargetDistance) {
-    editable->corridor.moveTargetPosition(nearest, mesh_.Query(), crowd_->getFilter(0));
-    if (Distance(ToVec(editable->corridor.getTarget()), ToVec(nearest)) <= NavMesh::kArrivalTolerance) {
+      Distance(snapped, ToVec(editable->targetPos)) <= kRetargetDistance) {
+    editable->corridor.moveTargetPosition(&snapped.x, mesh_.Query(), crowd_->getFilter(0));
+    if (Distance(ToVec(editable->corridor.getTarget()), snapped) <= NavMesh::kArrivalTolerance) {
       Copy(editable->targetPos, ToVec(editable->corridor.getTarget()));
       editable->targetRef = editable->corridor.getLastPoly();
       return;
     }
   }
-  crowd_->requestMoveTarget(agent.crowdIndex_, ref, nearest);
+  crowd_->requestMoveTarget(agent.crowdIndex_, ref, &snapped.x);
+}
+
+bool NavigationSystem::Snap(Vec3 point, uint64_t& ref, Vec3& nearest) {
+  if (!lastSnap_.known || lastSnap_.point != point) {
+    dtPolyRef found = 0;
+    crowd_->getNavMeshQuery()->findNearestPoly(&point.x, crowd_->getQueryExtents(), crowd_->getFilter(0), &found,
+                                               &lastSnap_.nearest.x);
+    lastSnap_.point = point;
+    lastSnap_.ref = found;
+    lastSnap_.known = true;
+  }
+  ref = lastSnap_.ref;
+  nearest = lastSnap_.nearest;
+  return ref != 0;
 }
 
 bool NavigationSystem::Warp(NavMeshAgent& agent, Vec3 position) {

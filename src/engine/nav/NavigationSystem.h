@@ -68,6 +68,9 @@ class NavigationSystem final : public EngineSystem {
   void BeforeStep(NavMeshAgent& agent);
   void AfterStep(NavMeshAgent& agent, Vec3 before, bool wasArrived);
   void Request(NavMeshAgent& agent);
+  // The mesh point nearest to `point` (false: none near), kept for the next asker: the agents
+  // that follow one target all ask for its point.
+  bool Snap(Vec3 point, uint64_t& ref, Vec3& nearest);
   bool Warp(NavMeshAgent& agent, Vec3 position);
   void Halt(NavMeshAgent& agent);
   const dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
@@ -79,6 +82,12 @@ class NavigationSystem final : public EngineSystem {
   dtCrowd* crowd_ = nullptr;
   std::vector<NavMeshAgent*> agents_;  // every enabled agent, in or out of the crowd
   std::vector<std::pair<Vec3, bool>> beforeStep_;  // per crowd agent: position and arrival before the step
+  struct Snapped {
+    Vec3 point{0.0f};
+    uint64_t ref = 0;
+    Vec3 nearest{0.0f};
+    bool known = false;  // for this mesh
+  } lastSnap_;
 };
 
 }  // namespace engine

@@ -165,6 +165,73 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
   const ColliderEntry* entry_ = nullptr;
 };
 
+// Walks the broadphase along a ray as btCollisionWorld::rayTest does, but meets plain boxes (the
+// floors and walls every ground and forward probe crosses) with an exact slab test: Bullet's
+// general convex cast costs some fifty times as much for them. Every other shape goes to Bullet.
+class RayTester final : public btBroadphaseRayCallback {
+ public:
+  RayTester(const btVector3& from, const btVector3& to, RayCallback& result) : from_(from), to_(to), result_(result) {
+    fromPose_.setIdentity();
+    fromPose_.setOrigin(from);
+    toPose_.setIdentity();
+    toPose_.setOrigin(to);
+    const btVector3 direction = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1 : 0;
+    }
+    m_lambda_max = direction.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result_.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      HitBox(*object, static_cast<const btBoxShape&>(*shape));
+    } else {
+      btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, shape, object->getWorldTransform(), result_);
+    }
+    return true;
+  }
+
+ private:
+  // Where the ray enters the box, short of the closest hit so far. A ray that starts inside the
+  // box does not hit it, as with Bullet's cast.
+  void HitBox(const btCollisionObject& object, const btBoxShape& box) {
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 origin = pose.invXform(from_);
+    const btVector3 delta = pose.getBasis().transpose() * (to_ - from_);
+    btScalar enter = 0, leave = result_.m_closestHitFraction;
+    int face = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(delta[i]) < SIMD_EPSILON) {
+        if (std::abs(origin[i]) > half[i]) return;
+        continue;
+      }
+      btScalar near = (-half[i] - origin[i]) / delta[i], far = (half[i] - origin[i]) / delta[i];
+      if (near > far) std::swap(near, far);
+      if (near > enter) {
+        enter = near;
+        face = i;
+      }
+      leave = std::min(leave, far);
+      if (enter > leave) return;
+    }
+    if (face < 0 || enter >= result_.m_closestHitFraction) return;
+    btVector3 normal(0, 0, 0);
+    normal[face] = delta[face] > 0 ? btScalar(-1) : btScalar(1);
+    btCollisionWorld::LocalRayResult hit(&object, nullptr, pose.getBasis() * normal, enter);
+    result_.addSingleResult(hit, true);
+  }
+
+  btVector3 from_, to_;
+  btTransform fromPose_, toPose_;
+  RayCallback& result_;
+};
+
 // Bullet allocates and clears pools for 4096 contact manifolds and collision algorithms at start,
 // most of the start-up time; a level's bodies touch far fewer at once. Past these sizes Bullet
 // takes further ones from the heap.
@@ -761,7 +828,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
   const btVector3 to = ToBullet(origin + direction / length * distance);
   RayCallback callback(layerMask, triggers);
   impl_->FlushPendingProxies();
-  impl_->world.rayTest(from, to, callback);
+  RayTester tester(from, to, callback);
+  impl_->world.getBroadphase()->rayTest(from, to, tester);
   const ColliderEntry* entry = callback.Entry();
   if (!entry) return false;
   const float fraction = callback.m_closestHitFraction;

@@ -132,5 +132,29 @@ TEST_F(RaycastTest, QueriesSeeMovedCollidersAfterAStepOrASync) {
   EXPECT_EQ((Cast(Vec3(0.0f), Vec3(0, 0, 1), 100, kAll, QueryTriggers::Ignore), HitName()), "A") << "disabled at once";
 }
 
+TEST_F(RaycastTest, MeetsATurnedBoxOnTheFaceItSlantsToward) {
+  // Turned 45 degrees about Y: its local -X face looks toward (-1, 0, 1) / sqrt 2.
+  engine::GameObject& screen = Make("Screen", Vec3(20, 0, 0));
+  screen.GetTransform().SetEulerAngles(Vec3(0, 45, 0));
+  Box(screen, Vec3(2, 2, 4));
+  physics_.SyncTransforms();
+  const Vec3 facing = glm::normalize(Vec3(-1, 0, 1));
+  const Vec3 faceCentre = Vec3(20, 0, 0) + facing;
+  // Straight at the face from 5 m, and at a slant to a point 1.5 m along it.
+  const Vec3 along = glm::normalize(Vec3(1, 0, 1));
+  for (const Vec3 aim : {faceCentre, faceCentre + along * 1.5f}) {
+    const Vec3 origin = faceCentre + facing * 5.0f;
+    ASSERT_TRUE(Cast(origin, aim - origin, 100, kAll, QueryTriggers::Ignore));
+    EXPECT_EQ(HitName(), "Screen");
+    EXPECT_NEAR(hit_.distance, glm::length(aim - origin), 1e-4f);
+    EXPECT_NEAR(glm::length(hit_.point - aim), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(hit_.normal - facing), 0.0f, 1e-5f);
+  }
+  // Past its far end (2 m along the face from the centre) the ray misses it.
+  const Vec3 beyond = faceCentre + along * 2.2f;
+  EXPECT_FALSE(Cast(faceCentre + facing * 5.0f, beyond - (faceCentre + facing * 5.0f), 100, kAll, QueryTriggers::Ignore) &&
+               HitName() == "Screen");
+}
+
 }  // namespace
 }  // namespace physics_test

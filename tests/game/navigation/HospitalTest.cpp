@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationSystem.h"
+#include "engine/scene/GameSettings.h"
 #include "engine/scene/SceneManager.h"
+#include "game/navigation/AIController.h"
 #include "game/navigation/PathTarget.h"
+#include "game/support/ShippedLevel.h"
 #include "support/GameFixture.h"
 
 namespace navigation_test {
@@ -12,7 +16,7 @@ namespace {
 
 class HospitalTest : public testing_support::GameFixture {
  protected:
-  HospitalTest() : GameFixture("content") {}
+  HospitalTest() : GameFixture("content") { engine::GameSettings::Read(World().Assets()).Apply(Graph().LayerNames()); }
 };
 
 TEST_F(HospitalTest, EveryPathTargetIsReachableFromReception) {
@@ -31,6 +35,47 @@ TEST_F(HospitalTest, EveryPathTargetIsReachableFromReception) {
   for (const engine::Vec3& c : toWard.corners) throughDoor |= c.x > -3.0f && c.x < -1.0f && c.z > 10.0f && c.z < 12.0f;
   EXPECT_TRUE(throughDoor);
   EXPECT_EQ(nav.FindPath({0, 0, -14}, {8, 0, -5}).status, engine::NavPathStatus::Invalid) << "no floor there";
+}
+
+// The ward round: the player starts in the treatment room, the nurse at reception.
+class HospitalNurseTest : public testing_support::ShippedLevelFixture {
+ protected:
+  HospitalNurseTest() {
+    StartLevel(1);
+    while (!Graph().FindScene("Hospital") && Time().FrameCount() < 600) Frames(1);
+    Frames(2);
+  }
+  engine::Transform& Nurse() { return Object("Nurse").GetTransform(); }
+  float FromPlayer() {
+    const engine::Vec3 d = Nurse().Position() - Player().Position();
+    return glm::length(engine::Vec2(d.x, d.z));
+  }
+  // Runs until the nurse has come to the player (at most `seconds`); false when she never did.
+  bool NurseArrives(double seconds) {
+    for (double t = 0; t < seconds; t += 0.25) {
+      Seconds(0.25);
+      if (Object("Nurse").GetComponent<game::AIController>()->ReachDestination()) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(HospitalNurseTest, TheNurseWalksFromReceptionToThePlayerAndFollowsHer) {
+  EXPECT_EQ(Object("Nurse").GetComponent<game::AIController>()->target.Get(), &Player());
+  // Up the corridor and in through the treatment room's door (z 4..6 in the corridor's east wall).
+  bool throughDoor = false;
+  for (int i = 0; i < 200 && !Object("Nurse").GetComponent<game::AIController>()->ReachDestination(); ++i) {
+    Seconds(0.25);
+    const engine::Vec3 at = Nurse().Position();
+    throughDoor |= at.x > 1.5f && at.x < 2.5f && at.z > 3.5f && at.z < 6.5f;
+  }
+  EXPECT_TRUE(throughDoor);
+  EXPECT_NEAR(FromPlayer(), 2.0f, 0.5f);
+  EXPECT_NEAR(Nurse().Position().y, 0.0f, 0.05f) << "on the floor, walking like the player";
+
+  Player().SetPosition({6, 0, 2});  // the player walks across the room
+  ASSERT_TRUE(NurseArrives(30.0));
+  EXPECT_NEAR(FromPlayer(), 2.0f, 0.5f);
 }
 
 }  // namespace
