@@ -3,9 +3,12 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/core/SceneGraph.h"
 #include "engine/runtime/World.h"
+#include "engine/system/SystemServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -129,6 +132,55 @@ void DrawListed(engine::World& world, engine::GameObject& o, float alpha, Window
 
 }  // namespace
 
+namespace {
+
+// The state a native window reports when its `index`th button is pressed.
+engine::MessageState ButtonState(engine::NativeDialogs::Kind kind, size_t index) {
+  using engine::MessageState;
+  switch (kind) {
+    case engine::NativeDialogs::Kind::Rate: {
+      static constexpr MessageState kRate[] = {MessageState::RATED, MessageState::REMIND, MessageState::DECLINED};
+      return index < std::size(kRate) ? kRate[index] : MessageState::CLOSED;
+    }
+    case engine::NativeDialogs::Kind::Dialog: return index == 0 ? MessageState::YES : MessageState::NO;
+    case engine::NativeDialogs::Kind::Message: return MessageState::OK;
+  }
+  return MessageState::CLOSED;
+}
+
+// The native window in front, as a modal panel in the middle of the view. A button with no text
+// is not shown, as the device leaves it out; closing the panel reports CLOSED. Rating opens the
+// store page, as the device's rating window does.
+void DrawNativeDialog(engine::World& world) {
+  engine::NativeDialogs& dialogs = world.System().Dialogs();
+  const engine::NativeDialogs::Window* window = dialogs.Showing();
+  if (!window) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(0.5f * io.DisplaySize.x, 0.5f * io.DisplaySize.y), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
+  bool open = true;
+  const std::string title = window->title + "##native-dialog";
+  ImGui::Begin(title.c_str(), &open,
+               ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse |
+                   ImGuiWindowFlags_NoMove);
+  ImGui::TextUnformatted(window->message.c_str());
+  std::optional<engine::MessageState> chosen;
+  std::string link = window->link;
+  for (size_t i = 0; i < window->buttons.size(); ++i) {
+    if (window->buttons[i].empty()) continue;
+    if (i > 0) ImGui::SameLine();
+    const std::string label = window->buttons[i] + "##" + std::to_string(i);
+    if (ImGui::Button(label.c_str())) chosen = ButtonState(window->kind, i);
+  }
+  ImGui::End();
+  if (!open) chosen = engine::MessageState::CLOSED;
+  if (!chosen) return;
+  dialogs.Close(*chosen);
+  if (*chosen == engine::MessageState::RATED && !link.empty()) world.System().OpenUrl(link);
+}
+
+}  // namespace
+
 void HudView::Point(engine::World& world, engine::GameObject* under, engine::Vec2 at) {
   engine::EventSystem* events = engine::EventSystem::Current(world.Graph());
   if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
@@ -222,6 +274,7 @@ void HudView::Draw(engine::World& world, WindowInput& input) {
     top += ImGui::GetWindowHeight() + kPanelGap;
     ImGui::End();
   }
+  DrawNativeDialog(world);
 }
 
 }  // namespace frontend

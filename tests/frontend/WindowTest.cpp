@@ -108,25 +108,36 @@ std::string ReadAll(const fs::path& file) {
   return s.str();
 }
 
+// Runs the game's executable in a window on `display` with `arguments`, writing its transcript to
+// `out`/transcript.txt; returns the exit status.
+int RunInWindow(const std::string& display, const fs::path& out, const std::string& arguments) {
+  const std::string command = "DISPLAY=" + display + " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 '" +
+                              std::string(WR_EXECUTABLE) + "' " + arguments + " > '" +
+                              (out / "transcript.txt").string() + "' 2>&1";
+  return std::system(command.c_str());
+}
+
+fs::path FreshFolder(const std::string& name) {
+  const fs::path out = fs::path(WR_BUILD_DIR) / name;
+  fs::remove_all(out);
+  fs::create_directories(out);
+  return out;
+}
+
 TEST(Window, PlaysLevelZeroAndScreenshotsShowGameplayThenTheCompletionPanel) {
   const std::string xvfb = FindXvfb();
   if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps brings it): the window is not tested";
   XServer server(xvfb);
   ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
 
-  const fs::path out = fs::path(WR_BUILD_DIR) / "window-test";
-  fs::remove_all(out);
-  fs::create_directories(out);
+  const fs::path out = FreshFolder("window-test");
   const fs::path gameplay = out / "gameplay.png", complete = out / "complete.png", late = out / "late.png";
   // Level 0: the brief at about 1 s, completion at about 4 s; the autopilot presses Next a second
   // later and the level starts again.
-  const std::string command = "DISPLAY=" + server.Display() +
-                              " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 '" +
-                              std::string(WR_EXECUTABLE) +
-                              "' play --autopilot --scene Gameplay --seconds 6 --data-dir '" + (out / "data").string() +
-                              "' --screenshot 2.5:'" + gameplay.string() + "' --screenshot 4.6:'" + complete.string() + "' --screenshot 99:'" + late.string() +
-                              "' > '" + (out / "transcript.txt").string() + "' 2>&1";
-  const int status = std::system(command.c_str());
+  const int status = RunInWindow(server.Display(), out,
+                                 "play --autopilot --scene Gameplay --seconds 6 --data-dir '" + (out / "data").string() +
+                                     "' --screenshot 2.5:'" + gameplay.string() + "' --screenshot 4.6:'" +
+                                     complete.string() + "' --screenshot 99:'" + late.string() + "'");
   const std::string transcript = ReadAll(out / "transcript.txt");
   ASSERT_EQ(status, 0) << transcript;
   EXPECT_NE(transcript.find("Playing in a window"), std::string::npos) << transcript;
@@ -145,6 +156,36 @@ TEST(Window, PlaysLevelZeroAndScreenshotsShowGameplayThenTheCompletionPanel) {
   EXPECT_GT(ColourCount(b), 20u) << "the completion frame is blank";
   // The panels stack down the right-hand edge: the completion panel appears there.
   EXPECT_GT(Difference(a, b, 0.75, 1.0), 0.01) << "the completion panel did not appear";
+}
+
+// From the splash: the main menu, its rating prompt as a panel in the middle ("POP" is 1), and the
+// level selection behind the prompt, which stays until the player answers it.
+TEST(Window, ShowsTheMainMenuTheRatingPromptAndTheLevelSelection) {
+  const std::string xvfb = FindXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps brings it): the window is not tested";
+  XServer server(xvfb);
+  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+  const fs::path out = FreshFolder("window-flow-test");
+  const std::string data = (out / "data").string();
+  ASSERT_EQ(std::system(("'" + std::string(WR_EXECUTABLE) + "' prefs --data-dir '" + data + "' set POP 1 > /dev/null").c_str()), 0);
+  const fs::path menu = out / "menu.png", prompt = out / "prompt.png", selection = out / "selection.png";
+  // The menu at 8 s, the prompt 2 s after its first frame, the level selection at about 10.6 s.
+  const int status = RunInWindow(server.Display(), out,
+                                 "play --autopilot --offline --seconds 11.5 --data-dir '" + data + "' --screenshot 9:'" +
+                                     menu.string() + "' --screenshot 10.3:'" + prompt.string() + "' --screenshot 11.3:'" +
+                                     selection.string() + "'");
+  const std::string transcript = ReadAll(out / "transcript.txt");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_NE(transcript.find("Scene loaded: Level_Selection"), std::string::npos) << transcript;
+
+  const Picture a = Load(menu), b = Load(prompt), c = Load(selection);
+  ASSERT_EQ(a.width, 1280) << transcript;
+  ASSERT_EQ(b.width, 1280) << transcript;
+  ASSERT_EQ(c.width, 1280) << transcript;
+  EXPECT_GT(ColourCount(a), 20u) << "the menu frame is blank";
+  EXPECT_GT(Difference(a, b, 0.35, 0.65), 0.005) << "the rating prompt did not appear in the middle";
+  EXPECT_GT(Difference(b, c), 0.01) << "the level selection did not replace the menu";
 }
 
 }  // namespace
