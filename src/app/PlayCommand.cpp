@@ -100,7 +100,7 @@ int Play(const PlayOptions& options, std::FILE* out) {
     PlayInstruments instruments(world, options, out);  // before the autopilot: scripted input comes first
     tracedPreferences.TraceTo(&world.GetTrace());
     TranscriptScreenViews::Install(world);
-    if (options.autopilot) world.AddSystem<Autopilot>(world, instruments.Recorder(), options.level);
+    if (options.autopilot) world.AddSystem<Autopilot>(world, instruments.Recorder(), options.level, options.skipCutscenes);
 
     const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
     settings.Apply(world.Graph().LayerNames());
