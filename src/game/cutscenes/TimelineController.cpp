@@ -33,7 +33,6 @@ void TimelineController::PlayerSet() {
   engine::Animator* model = character ? character->m_Character.Get() : nullptr;
   CameraManager* cameras = CameraManager::Instance(World());
   engine::CameraBrain* brain = cameras ? cameras->CameraBrain.Get() : nullptr;
-  // Copied names: binding may not touch the track list, but the names must outlive nothing here.
   for (const engine::TimelineTrack& track : director->Outputs()) {
     if (track.name == kPlayerTrack) director->SetBinding(track.name, model ? &model->GetGameObject() : nullptr);
     if (track.name == kCameraTrack) director->SetBinding(track.name, brain ? &brain->GetGameObject() : nullptr);
