@@ -173,6 +173,19 @@ TEST_F(DialogueTest, ThreeLinesTypeOneCharacterPerFrameUnderTheFocusCameraThenCl
   EXPECT_EQ(Brain().ActiveBlend().style, CameraBlendStyle::Linear);
 }
 
+TEST_F(DialogueTest, TypingCountsSixteenBitUnitsSoACharacterBeyondThemTakesTwoFrames) {
+  Object("Talk").GetComponent<game::DialogueTrigger>()->dialogues.dialogue.front().sentences = "\u00e9\U0001F600a";
+  Trigger("Talk");
+  EXPECT_EQ(Typed(), "\u00e9") << "two UTF-8 bytes, one unit: the start frame";
+  Frames(1);
+  EXPECT_EQ(Typed(), "\u00e9") << "the first of the emoji's two units";
+  Frames(1);
+  EXPECT_EQ(Typed(), "\u00e9\U0001F600");
+  Frames(1);
+  EXPECT_EQ(Typed(), "\u00e9\U0001F600a");
+  EXPECT_TRUE(Manager().SentenceTyped());
+}
+
 TEST_F(DialogueTest, AtEndDefaultStateFalseLeavesTheSpeakerActing) {
   Object("Talk").GetComponent<game::DialogueTrigger>()->dialogues.AtEndDefaultState = false;
   Trigger("Talk");
