@@ -45,6 +45,10 @@ struct HeldStruct<S> {
 };
 template <class F>
 struct HeldStruct<std::vector<F>> : HeldStruct<F> {};
+template <class F>
+inline constexpr bool kHoldsStruct = ReflectedStruct<F>;
+template <class F>
+inline constexpr bool kHoldsStruct<std::vector<F>> = ReflectedStruct<F>;
 
 // Every event list among the fields of the reflected struct `value` (or of each item of a list).
 template <class S>
@@ -99,7 +103,7 @@ class TypeBuilder {
     f.write = [member](const void* self) { return FieldCodec<F>::Write(Self(const_cast<void*>(self))->*member); };
     if constexpr (std::is_same_v<F, EventList>) {
       f.eachEventList = [member](const void* self, const EventListVisit& visit) { visit(Self(const_cast<void*>(self))->*member); };
-    } else if constexpr (detail::HeldStruct<F>::kInfo != nullptr) {
+    } else if constexpr (detail::kHoldsStruct<F>) {
       f.eachEventList = [member](const void* self, const EventListVisit& visit) {
         detail::VisitHeldEventLists(Self(const_cast<void*>(self))->*member, visit);
       };
