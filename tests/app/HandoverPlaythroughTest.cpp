@@ -17,15 +17,15 @@ namespace {
 
 using testing_support::TempDir;
 
-std::string PlayHandover(bool skipCutscenes) {
+std::string PlayHandover(bool skipCutscenes, double seconds = 14, bool autopilot = true) {
   TempDir data;
   const std::string dir = data.Path().string();
   const char* const prefs[] = {"wardrounds", "prefs", "--data-dir", dir.c_str(), "set", "Activity", "6"};
   EXPECT_EQ(app::RunCommandLine(7, prefs), 0);
   app::PlayOptions options;
   options.scene = "Gameplay";
-  options.seconds = 14;
-  options.autopilot = true;
+  options.seconds = seconds;
+  options.autopilot = autopilot;
   options.skipCutscenes = skipCutscenes;
   options.dataDir = dir;
   options.watch = {"Camera Rig/Main Camera", "Player"};
@@ -92,6 +92,17 @@ TEST(HandoverPlaythrough, SkipCutscenesSkipsTheArrivalAndTheLevelStillCompletes)
                                 "Handover Activity Completed",
                             });
   EXPECT_LT(transcript.find("Autopilot presses skip"), transcript.find("Cutscene ended"));
+}
+
+TEST(HandoverPlaythrough, TheStopAccountShowsAnOpenConversationOrTheCutsceneInProgress) {
+  const std::string waiting = PlayHandover(false, 4, false);  // nobody presses continue
+  EXPECT_NE(waiting.find("  dialogue: Nurse, 2 lines left (typed)\n"), std::string::npos) << waiting;
+  EXPECT_EQ(waiting.find("  cutscene:"), std::string::npos) << waiting;
+  const std::string watching = PlayHandover(false, 8);
+  const size_t cutscene = watching.find("  cutscene: Activities/Handover/Arrival at 1.");
+  ASSERT_NE(cutscene, std::string::npos) << watching;
+  EXPECT_NE(watching.find(" of 4.00 s\n", cutscene), std::string::npos) << watching;
+  EXPECT_EQ(watching.find("  dialogue:"), std::string::npos) << watching;
 }
 
 }  // namespace

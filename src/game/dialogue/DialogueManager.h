@@ -78,6 +78,8 @@ class DialogueManager : public engine::Component {
 
   // Whether the line being shown has all its text on the panel (false before any line).
   bool SentenceTyped() const { return typed; }
+  // The name shown for the current (or last) conversation's speaker.
+  const std::string& SpeakerName() const { return speaker_; }
 
   void AddWatchFields(engine::TraceRecord& sample) const override;
   static void Reflect(engine::TypeBuilder<DialogueManager>& t);
