@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/camera/CameraManager.h"
 #include "game/cutscenes/TimelineController.h"
+#include "game/cutscenes/TimelineHandler.h"
 #include "game/cutscenes/TimelineManager.h"
 #include "game/support/HubScene.h"
 #include "game/ui/UIManager.h"
@@ -187,6 +188,19 @@ TEST_F(CutsceneTest, ASecondCutsceneBindsOnlyItsOwnTracksAndTakesTheSkipButton) 
   EXPECT_DOUBLE_EQ(Director("Intro").Time(), introTime) << "the listener was replaced";
   Seconds(0.2);
   EXPECT_FALSE(Manager().IsTimelinePlaying());
+}
+
+TEST_F(CutsceneTest, OutsideCutsceneModeAModelAwayFromItsHandlerIsPulledToItsLocalOrigin) {
+  engine::Transform& model = Object("Player/Model").GetTransform();
+  model.SetPosition({2, 0, 3});
+  model.SetRotation(engine::Euler(0.0f, 90.0f, 0.0f));
+  Object("Player").GetComponent<game::TimelineHandler>()->IsTimeLine(true);  // not through the manager
+  ASSERT_EQ(model.Parent(), nullptr);
+  EXPECT_EQ(model.Position(), Vec3(2, 0, 3)) << "detached keeping its world pose";
+  Frames(1);  // the late step, with no cutscene playing
+  EXPECT_EQ(model.LocalPosition(), Vec3(0.0f));
+  EXPECT_FLOAT_EQ(model.LocalRotation().y, 0.0f) << "the local rotation keeps only its x, z and w";
+  EXPECT_EQ(Object("Player").GetTransform().Position(), Vec3(0.0f)) << "the root is not aligned outside cutscene mode";
 }
 
 }  // namespace
