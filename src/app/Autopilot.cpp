@@ -12,6 +12,8 @@
 #include "engine/trace/InputRecorder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/cutscenes/TimelineManager.h"
+#include "game/dialogue/DialogueManager.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/ScrollSnapRect.h"
 #include "game/progress/PrefKeys.h"
@@ -33,11 +35,11 @@ engine::Button* NextButtonOf(const engine::GameObject* panel) {
   return next ? next->GetGameObject().GetComponent<engine::Button>() : nullptr;
 }
 
-// The button the designer wired to the menu's Play.
-engine::Button* PlayButton(engine::SceneGraph& graph) {
+// The button the designer wired to `type`.`operation`.
+engine::Button* WiredButton(engine::SceneGraph& graph, std::string_view type, std::string_view operation) {
   for (engine::Button* button : graph.FindObjectsOfType<engine::Button>()) {
     for (const engine::PersistentCall& call : button->OnClick().PersistentCalls()) {
-      if (call.type && call.op && call.type->Name() == "MainMenu" && call.op->name == "Play") return Pressable(button);
+      if (call.type && call.op && call.type->Name() == type && call.op->name == operation) return Pressable(button);
     }
   }
   return nullptr;
@@ -51,18 +53,34 @@ void Autopilot::AfterLateUpdate(float) {
     return;
   }
   if (world_.Graph().FindObjectOfType<game::MainMenu>()) {
-    if (engine::Button* play = PlayButton(world_.Graph())) Consider(play, "Play", now);
+    if (engine::Button* play = WiredButton(world_.Graph(), "MainMenu", "Play")) Consider(play, "Play", now);
     return;
   }
   game::UIManager* hud = game::UIManager::Instance(world_);
   if (!hud) return;
   if (engine::Button* next = Pressable(NextButtonOf(hud->MissionCompletePanel.Get()))) {
     Consider(next, "Next", now);
+  } else if (engine::Button* more = ContinueButton()) {
+    Consider(more, "continue", now, true);
+  } else if (engine::Button* skip = SkipButton()) {
+    Consider(skip, "skip", now, true);
   } else if (engine::Button* action = Pressable(hud->ActionButton.Get())) {
     Consider(action, "the action button", now);
   } else {
     waitingFor_.Reset();
   }
+}
+
+engine::Button* Autopilot::ContinueButton() {
+  const game::DialogueManager* dialogue = game::DialogueManager::Instance(world_);
+  if (!dialogue || !dialogue->isDialoging || !dialogue->SentenceTyped()) return nullptr;
+  return WiredButton(world_.Graph(), "DialogueManager", "DisplayNextSentence");
+}
+
+engine::Button* Autopilot::SkipButton() {
+  const game::TimelineManager* cutscenes = skipCutscenes_ ? game::TimelineManager::Instance(world_) : nullptr;
+  if (!cutscenes || !cutscenes->IsTimelinePlaying()) return nullptr;
+  return Pressable(cutscenes->SkipButton.Get());
 }
 
 void Autopilot::ChooseLevel(game::ScrollSnapRect& selection, double now) {

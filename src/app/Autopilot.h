@@ -5,7 +5,11 @@
 // - the main menu's Play;
 // - on the level selection, Next or Previous until the chosen level's page has come to rest,
 //   then that level's button (the chosen level: `level`, or the highest unlocked one);
-// - in gameplay, the action button when it is shown, and Next on the completion panel.
+// - in gameplay, the action button when it is shown, and Next on the completion panel;
+// - in a conversation, the dialogue panel's continue button (the one wired to
+//   DialogueManager.DisplayNextSentence), once the line shown is fully typed;
+// - in a skippable cutscene, the skip button, only when asked to (`skipCutscenes`).
+// Next comes first, then the continue button, the skip button and the action button.
 
 #include "engine/core/Object.h"
 #include "engine/runtime/EngineSystem.h"
@@ -28,12 +32,18 @@ class Autopilot final : public engine::EngineSystem {
   // Plays `world`, whose system it becomes: world.AddSystem<Autopilot>(world). Its presses are
   // reported to `recorder` (play --record) as clicks, when there is one; it must outlive them.
   // `level` is the level to choose on the level selection; negative: the highest unlocked.
-  explicit Autopilot(engine::World& world, engine::InputRecorder* recorder = nullptr, int level = -1)
-      : world_(world), recorder_(recorder), level_(level) {}
+  // `skipCutscenes`: press the skip button of skippable cutscenes (otherwise they play through).
+  explicit Autopilot(engine::World& world, engine::InputRecorder* recorder = nullptr, int level = -1,
+                     bool skipCutscenes = false)
+      : world_(world), recorder_(recorder), level_(level), skipCutscenes_(skipCutscenes) {}
   void AfterLateUpdate(float deltaTime) override;
 
  private:
   void ChooseLevel(game::ScrollSnapRect& selection, double now);
+  // The continue button of an open conversation whose line is fully typed; absent otherwise.
+  engine::Button* ContinueButton();
+  // The skip button of the cutscene playing, when it is shown and skipping is asked for.
+  engine::Button* SkipButton();
   // Presses `button` once it has been pressable for kReactionSeconds; `again`: a control a
   // player presses repeatedly (paging), otherwise each button is pressed once.
   void Consider(engine::Button* button, const std::string& what, double now, bool again = false);
@@ -41,6 +51,7 @@ class Autopilot final : public engine::EngineSystem {
   engine::World& world_;
   engine::InputRecorder* recorder_;
   int level_;
+  bool skipCutscenes_;
   engine::Ref<engine::Button> waitingFor_;
   engine::Ref<engine::Button> pressed_;
   double seenSince_ = 0.0;

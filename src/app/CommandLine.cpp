@@ -103,6 +103,8 @@ void AddPlay(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
   play->add_option("--level", options->level,
                    "Level the autopilot chooses on the level selection (default: the highest unlocked)")
       ->check(WholeNumber(0, 1000));
+  play->add_flag("--skip-cutscenes", options->skipCutscenes, "The autopilot skips cutscenes that can be skipped")
+      ->needs("--autopilot");
   play->add_option("--scene", options->scene, "Scene to start with (default: the first scene of game.yaml)");
   play->add_option("--seconds", options->seconds, "Seconds to run (the window, without it: until closed)")
       ->check(Seconds());

@@ -98,7 +98,7 @@ int Play(const PlayOptions& options, std::FILE* out) {
     engine::AddStandardSystems(world, options.offline ? engine::Network::Recorded : engine::Network::Live);
     PlayInstruments instruments(world, options, out);  // before the autopilot: scripted input comes first
     tracedPreferences.TraceTo(&world.GetTrace());
-    if (options.autopilot) world.AddSystem<Autopilot>(world, instruments.Recorder(), options.level);
+    if (options.autopilot) world.AddSystem<Autopilot>(world, instruments.Recorder(), options.level, options.skipCutscenes);
 
     const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
     settings.Apply(world.Graph().LayerNames());

@@ -25,6 +25,7 @@ struct PlayOptions {
   bool untilClosed = false;   // the window plays until closed, not for `seconds`
   bool autopilot = false;     // press what a player would press
   int level = -1;             // the level the autopilot chooses; -1: the highest unlocked
+  bool skipCutscenes = false; // the autopilot presses the skip button of skippable cutscenes
   std::string scene;          // empty: the first scene of game.yaml
   double seconds = 10.0;      // of unscaled time
   uint32_t seed = engine::Random::kDefaultSeed;

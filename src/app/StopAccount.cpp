@@ -15,6 +15,8 @@
 #include "game/activities/DelayTriggerEvent.h"
 #include "game/activities/EventTriggersDelay.h"
 #include "game/activities/TriggerEvents.h"
+#include "game/cutscenes/TimelineManager.h"
+#include "game/dialogue/DialogueManager.h"
 #include "game/hub/GameManager.h"
 #include "game/progress/PrefKeys.h"
 
@@ -72,6 +74,23 @@ void AddDelays(engine::SceneGraph& graph, double now, std::string& lines) {
   }
 }
 
+// "dialogue: SPEAKER, N lines left (typing)" while a conversation is open.
+std::string DialogueLine(engine::World& world) {
+  const game::DialogueManager* dialogue = game::DialogueManager::Instance(world);
+  if (!dialogue || !dialogue->isDialoging) return {};
+  return "  dialogue: " + dialogue->SpeakerName() + ", " + std::to_string(dialogue->AllDialogues.size()) + " lines left (" +
+         (dialogue->SentenceTyped() ? "typed" : "typing") + ")\n";
+}
+
+// "cutscene: PATH at T of D s" while the scene is in cutscene mode.
+std::string CutsceneLine(engine::World& world) {
+  const game::TimelineManager* cutscenes = game::TimelineManager::Instance(world);
+  const engine::PlayableDirector* director = cutscenes ? cutscenes->playableDirector() : nullptr;
+  if (!director || !cutscenes->IsTimelinePlaying()) return {};
+  return "  cutscene: " + director->GetGameObject().Path() + " at " + Fixed(director->Time(), 2) + " of " +
+         Fixed(director->Duration(), 2) + " s\n";
+}
+
 }  // namespace
 
 std::string StopAccount(engine::World& world) {
@@ -83,6 +102,7 @@ std::string StopAccount(engine::World& world) {
   const double now = world.GetTime().GameTime();
   std::string lines = "Stop account at " + Fixed(now, 3) + " s (frame " + std::to_string(world.GetTime().FrameCount()) + "):\n";
   lines += ActivityLine(world, *manager);
+  lines += DialogueLine(world) + CutsceneLine(world);
   lines += ArmedLines(graph, player);
   AddDelays<game::Activity>(graph, now, lines);
   AddDelays<game::DelayTriggerEvent>(graph, now, lines);

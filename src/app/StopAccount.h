@@ -1,7 +1,7 @@
 #pragma once
 // The account of the current level printed when `play` stops: which activity is active, what is
-// armed (button events, conditional slots, trigger zones and how far the player is from each)
-// and which delays are still running. Read off the live objects, so it shows what a designer
+// armed (button events, conditional slots, trigger zones and how far the player is from each),
+// which delays are still running, and an open conversation or a cutscene in progress. Read off the live objects, so it shows what a designer
 // would find on inspecting the scene at that moment.
 
 #include <cstdio>

@@ -88,6 +88,7 @@ TEST_F(CommandLineTest, BadOptionValuesAreRefusedNamingWhatIsAllowed) {
       {{"play", "--seed", "-1", "--data-dir", "DATA"}, "--seed: expected a whole number from 0 to 4294967295"},
       {{"play", "--seed", "4294967296", "--data-dir", "DATA"}, "from 0 to 4294967295"},
       {{"play", "--data-dir", ""}, "--data-dir: expected a directory, got an empty value"},
+      {{"play", "--skip-cutscenes", "--data-dir", "DATA"}, "--skip-cutscenes requires --autopilot"},
       {{"prefs", "--data-dir", "", "list"}, "--data-dir: expected a directory, got an empty value"},
       {{"prefs", "--data-dir", "DATA", "set", "a", "99999999999"}, "expected a whole number from -2147483648 to 2147483647"},
       {{"prefs", "--data-dir", "DATA", "set", "a", "x"}, "got 'x'"},

@@ -70,6 +70,26 @@ const LintCase kCases[] = {
     {"CompletesAnotherActivity", kLevels, 20,
      "Levels/L2: Activity.OnInit: Activity.ActivityComplete completes Levels/L3, not the activity holding this list "
      "(Levels/L2)"},
+    {"CompletesAnotherFromAConversation", R"(objects:
+  - name: Levels
+    components:
+      - ActivityManager: {Activity: [{LevelIndex: 0, m_Activity: Levels/L0}, {LevelIndex: 1, m_Activity: Levels/L1}]}
+    children:
+      - name: L0
+        components: [Activity: {}]
+        children:
+          - name: Talk
+            components:
+              - DialogueTrigger:
+                  dialogues:
+                    dialogue:
+                      - sentences: Done here
+                        TriggerEvents: [{target: Levels/L1, call: Activity.ActivityComplete}]
+      - {name: L1, components: [Activity: {}]}
+)",
+     15,
+     "Levels/L0/Talk: DialogueTrigger.dialogues: Activity.ActivityComplete completes Levels/L1, not the activity "
+     "holding this list (Levels/L0)"},
     {"NegativeDelayField", kLevels, 22,
      "Levels/L4: Activity.OnInitDelayTimer: a negative delay (-1 s) waits no longer than 0; write 0 or more"},
     {"NegativeDelayArgument", kLevels, 22,

@@ -107,11 +107,11 @@ TEST_F(LevelTraceTest, TheStopAccountShowsASlotAttachedAndADelayStillRunning) {
 }
 
 TEST_F(LevelTraceTest, ALevelWithNoActivitySaysSoAtOnceAndInTheAccount) {
-  StartLevel(6);
-  EXPECT_TRUE(log_.Contains("Activity = 6: no entry has LevelIndex 6 (levels 0\u20135)", engine::LogLevel::Warning));
+  StartLevel(7);
+  EXPECT_TRUE(log_.Contains("Activity = 7: no entry has LevelIndex 7 (levels 0\u20136)", engine::LogLevel::Warning));
   EXPECT_TRUE(capture_.OfKind("activity").empty());
   const std::string account = app::StopAccount(World());
-  EXPECT_NE(account.find("activity: none active (Activity = 6)"), std::string::npos) << account;
+  EXPECT_NE(account.find("activity: none active (Activity = 7)"), std::string::npos) << account;
 }
 
 // Routines are traced with their owner and what started them, both when they finish and when

@@ -43,6 +43,7 @@ class Animator : public Component {
   float speed = 1.0f;  // playback speed of every layer
 
   const AnimatorController* Controller() const { return controller_.Get(); }
+  const AssetRef<AnimatorController>& ControllerRef() const { return controller_; }
   // Swapping restarts the state machine: parameters back to their defaults, layers at their
   // default states.
   void SetController(AssetRef<AnimatorController> controller);

@@ -45,6 +45,22 @@ struct HeldStruct<S> {
 };
 template <class F>
 struct HeldStruct<std::vector<F>> : HeldStruct<F> {};
+template <class F>
+inline constexpr bool kHoldsStruct = ReflectedStruct<F>;
+template <class F>
+inline constexpr bool kHoldsStruct<std::vector<F>> = ReflectedStruct<F>;
+
+// Every event list among the fields of the reflected struct `value` (or of each item of a list).
+template <class S>
+void VisitHeldEventLists(const S& value, const std::function<void(const EventList&)>& visit) {
+  for (const FieldInfo& field : HeldStruct<S>::kInfo()->Fields()) {
+    if (field.eachEventList) field.eachEventList(&value, visit);
+  }
+}
+template <class S>
+void VisitHeldEventLists(const std::vector<S>& items, const std::function<void(const EventList&)>& visit) {
+  for (const S& item : items) VisitHeldEventLists(item, visit);
+}
 
 // What a builder added last, for about(), unit() and range().
 enum class Added { Type, Field, Op };
@@ -60,6 +76,7 @@ ContentNode WriteFields(const TypeInfo& info, const void* self);
 template <class T>
 class TypeBuilder {
   using Erased = std::conditional_t<std::is_base_of_v<Object, T>, Object, T>;
+  using EventListVisit = std::function<void(const EventList&)>;
 
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {
@@ -85,7 +102,11 @@ class TypeBuilder {
     };
     f.write = [member](const void* self) { return FieldCodec<F>::Write(Self(const_cast<void*>(self))->*member); };
     if constexpr (std::is_same_v<F, EventList>) {
-      f.eventListOf = [member](const void* self) -> const EventList* { return &(Self(const_cast<void*>(self))->*member); };
+      f.eachEventList = [member](const void* self, const EventListVisit& visit) { visit(Self(const_cast<void*>(self))->*member); };
+    } else if constexpr (detail::kHoldsStruct<F>) {
+      f.eachEventList = [member](const void* self, const EventListVisit& visit) {
+        detail::VisitHeldEventLists(Self(const_cast<void*>(self))->*member, visit);
+      };
     }
     info_.fields_.push_back(std::move(f));
     last_ = Last::Field;

@@ -36,8 +36,10 @@ struct FieldInfo {
   // The table of a reflected struct the field holds (alone or as list items); null otherwise.
   const TypeInfo* (*structInfo)() = nullptr;
   FieldShape shape;  // the content Read accepts, for the schema
-  // For a field that is an event list: the list on `self`, so content checks can read its calls.
-  std::function<const EventList*(const void* self)> eventListOf;
+  // For a field that is an event list, or a reflected struct (alone or as list items) with event
+  // lists among its fields at any depth: calls `visit` with each of those lists on `self`, so
+  // content checks can read their calls. Empty for other fields.
+  std::function<void(const void* self, const std::function<void(const EventList&)>& visit)> eachEventList;
 };
 
 struct OpInfo {

@@ -10,7 +10,8 @@
 //   2. physics: as many fixed steps as game time requires, each = FixedUpdate hooks -> systems
 //   3. input is polled (sources see the frame number and game time)
 //   4. Update hooks, then delayed operations (Invoke), then routines resume
-//   5. systems animate; LateUpdate hooks; systems' late work (camera rig, UI)
+//   5. systems animate (animators, then cutscene directors); LateUpdate hooks; systems' late
+//      work (camera rig, UI)
 //   6. deferred destroys are carried out; requested scene loads take effect
 //
 // This header is read by much of the tree, so it declares the services only: include the header

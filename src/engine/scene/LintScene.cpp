@@ -45,9 +45,10 @@ LintScene::LintScene(const Scene& scene, const SceneSources& sources, LintFindin
       const TypeInfo* type = TypeRegistry::Instance().Of(*component);
       if (!type) continue;
       for (const FieldInfo& field : type->Fields()) {
-        if (!field.eventListOf) continue;
-        const EventList* list = field.eventListOf(static_cast<const Object*>(component.get()));
-        for (const PersistentCall& call : list->PersistentCalls()) calls_.push_back({component.get(), &field, &call});
+        if (!field.eachEventList) continue;
+        field.eachEventList(static_cast<const Object*>(component.get()), [&](const EventList& list) {
+          for (const PersistentCall& call : list.PersistentCalls()) calls_.push_back({component.get(), &field, &call});
+        });
       }
     }
   }

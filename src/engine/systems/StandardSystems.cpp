@@ -7,6 +7,7 @@
 #include "engine/net/RecordingHttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/World.h"
+#include "engine/timeline/TimelineSystem.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ void AddStandardSystems(World& world, Network network) {
   world.AddSystem<PhysicsWorld>(world);
   world.AddSystem<NavigationSystem>(world);
   world.AddSystem<AnimationSystem>();
+  world.AddSystem<TimelineSystem>();
   world.AddSystem<CameraRig>(world);
   world.AddSystem<UISystem>(world.GetTime());
   if (network == Network::Live) {

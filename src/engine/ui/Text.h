@@ -15,6 +15,9 @@ class Text : public Component {
   const std::string& GetText() const { return text_; }
   // A change is a "text" event in the trace.
   void SetText(const std::string& text);
+  // Room for a text of `size` bytes, so a label written one character at a time (typing) does not
+  // reallocate as it grows.
+  void Reserve(size_t size) { text_.reserve(size); }
   Color GetColor() const { return color_; }
   void SetColor(Color color) { color_ = color; }
   float Alpha() const { return color_.a; }

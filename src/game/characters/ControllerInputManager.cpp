@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflection.h"
@@ -65,6 +66,10 @@ void ControllerInputManager::InputHandler() {
   m_Move *= m_Run ? 1.0f : 0.5f;
   if (character) character->Move(m_Move, m_Jump);
   m_Jump = false;
+}
+
+void ControllerInputManager::AddWatchFields(engine::TraceRecord& sample) const {
+  sample.fields.emplace_back("ControllerInputManager.CanControl", CanControl);
 }
 
 }  // namespace game

@@ -34,6 +34,7 @@ class ControllerInputManager : public engine::Component, public IUpdateOptimizer
   engine::Vec3 LastMove() const { return m_Move; }
   engine::Transform* Camera() const { return m_Cam.Get(); }
 
+  void AddWatchFields(engine::TraceRecord& sample) const override;
   static void Reflect(engine::TypeBuilder<ControllerInputManager>& t);
 
  protected:
