@@ -35,7 +35,8 @@ class Autopilot final : public engine::EngineSystem {
  private:
   void ChooseLevel(game::ScrollSnapRect& selection, double now);
   // Presses `button` once it has been pressable for kReactionSeconds; `again`: a control a
-  // player presses repeatedly (paging), otherwise each button is pressed once.
+  // player presses repeatedly (paging), otherwise each button is pressed once while it stays
+  // shown (in gameplay, once per showing).
   void Consider(engine::Button* button, const std::string& what, double now, bool again = false);
 
   engine::World& world_;
