@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerTracker.h"
 #include "engine/runtime/World.h"
@@ -119,47 +121,55 @@ struct BodyEntry {
   Vec3 angularVelocity{0.0f};
 };
 
-// The closest hit among the ray's layers, mapped back to its collider.
-class RayCallback final : public btCollisionWorld::RayResultCallback {
+// The nearest hit among the ray's layers, mapped back to its collider: the broadphase's bounding
+// volume trees are walked along the ray, and each collider met is tested exactly (RayShapes.h).
+class RayCallback final : public btBroadphaseRayCallback {
  public:
-  RayCallback(uint32_t layerMask, QueryTriggers triggers) : layerMask_(layerMask), hitTriggers_(triggers == QueryTriggers::Collide) {}
-
-  // Bullet filters both ways by default (ray group vs object mask too); layers are one-way here.
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask_) == 0) return false;
-    return hitTriggers_ || static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+  RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, QueryTriggers triggers)
+      : from_(from), to_(to), layerMask_(layerMask), hitTriggers_(triggers == QueryTriggers::Collide) {
+    const btVector3 direction = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = direction.dot(to - from);
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    const ColliderEntry* entry = EntryHit(result);
-    if (!entry) return m_closestHitFraction;
-    m_closestHitFraction = result.m_hitFraction;
-    m_collisionObject = result.m_collisionObject;
-    normal_ = normalInWorldSpace ? result.m_hitNormalLocal
-                                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    entry_ = entry;
-    return result.m_hitFraction;
+  // Layers are one-way here: the ray's mask against the collider's layer only.
+  bool process(const btBroadphaseProxy* proxy) override {
+    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask_) == 0) return true;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!hitTriggers_ && !object->hasContactResponse()) return true;
+    const std::optional<RayShapeHit> hit = RayTestShape(*object->getCollisionShape(), object->getWorldTransform(), from_, to_);
+    if (!hit || hit->fraction >= fraction_) return true;
+    if (const ColliderEntry* entry = EntryHit(*object, hit->child)) {
+      fraction_ = hit->fraction;
+      normal_ = hit->normal;
+      entry_ = entry;
+    }
+    return true;
   }
 
   const ColliderEntry* Entry() const { return entry_; }
+  btScalar Fraction() const { return fraction_; }
   Vec3 Normal() const { return SafeNormalize(FromBullet(normal_)); }
 
  private:
-  // A body's shape is a compound of its colliders' shapes; Bullet reports the child's index.
-  static const ColliderEntry* EntryHit(const btCollisionWorld::LocalRayResult& result) {
-    const btCollisionShape* shape = result.m_collisionObject->getCollisionShape();
+  // A body's shape is a compound of its colliders' shapes; `child` is the one hit.
+  static const ColliderEntry* EntryHit(const btCollisionObject& object, int child) {
+    const btCollisionShape* shape = object.getCollisionShape();
     if (shape->isCompound()) {
-      if (!result.m_localShapeInfo) return nullptr;
       const auto* compound = static_cast<const btCompoundShape*>(shape);
-      const int child = result.m_localShapeInfo->m_triangleIndex;
       if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
       shape = compound->getChildShape(child);
     }
     return static_cast<const ColliderEntry*>(shape->getUserPointer());
   }
 
+  btVector3 from_, to_;
   uint32_t layerMask_;
   bool hitTriggers_;
+  btScalar fraction_ = 1;
   btVector3 normal_{0, 0, 0};
   const ColliderEntry* entry_ = nullptr;
 };
@@ -701,11 +711,11 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
   const float distance = std::min(maxDistance, kMaximumRayLength) * (1.0f + 1e-6f) + 1e-6f;
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + direction / length * distance);
-  RayCallback callback(layerMask, triggers);
-  impl_->world.rayTest(from, to, callback);
+  RayCallback callback(from, to, layerMask, triggers);
+  impl_->broadphase.rayTest(from, to, callback);
   const ColliderEntry* entry = callback.Entry();
   if (!entry) return false;
-  const float fraction = callback.m_closestHitFraction;
+  const float fraction = callback.Fraction();
   hit.point = FromBullet(from.lerp(to, fraction));
   hit.normal = callback.Normal();
   hit.distance = fraction * distance;
