@@ -214,4 +214,61 @@ TEST(PlayByInput, TheTriageLevelIsPlayedToItsCompletionByWalkingAndTheActionButt
   EXPECT_EQ(levels[1]["level"], 4);
 }
 
+
+// tests/app/input/playground-pulse.yaml on the Playground scene: the doctor walks into the zone
+// beside the patient, and the action button it arms starts the pulse check. The watch lines show
+// the action start (the state, the right hand on the wrist at full weight, the doctor pinned to
+// the spot), the clip's event 2.7 s in, and the stop (weight 0, back through "None").
+TEST(PlayByInput, ThePulseCheckInThePlaygroundShowsTheActionItsEventTheStopAndTheHandWeights) {
+  const Played run = PlayByInput("Playground", "tests/app/input/playground-pulse.yaml", 8);
+  ASSERT_EQ(run.code, 0) << run.transcript;
+  std::vector<json> watched;
+  std::copy_if(run.lines.begin(), run.lines.end(), std::back_inserter(watched),
+               [](const json& l) { return !l.contains("event") && l.value("object", "") == "Player"; });
+  ASSERT_EQ(watched.size(), 480u);
+  const auto first = [&](const std::function<bool(const json&)>& holds) {
+    auto found = std::find_if(watched.begin(), watched.end(), holds);
+    return found == watched.end() ? -1.0 : (*found)["t"].get<double>();
+  };
+  const auto at = [&](double t) -> const json& {
+    return *std::min_element(watched.begin(), watched.end(), [&](const json& a, const json& b) {
+      return std::abs(a["t"].get<double>() - t) < std::abs(b["t"].get<double>() - t);
+    });
+  };
+
+  const std::vector<json> shown = Events(run.lines, "button_show");
+  ASSERT_EQ(shown.size(), 1u) << run.transcript;
+  EXPECT_LT(shown[0]["t"].get<double>(), 3.5) << "walked into the patient's zone before the click";
+
+  const double started = first([](const json& l) { return l["HumanoidBehavior.action"] == "CheckPulse"; });
+  EXPECT_NEAR(started, 3.5, 0.02) << "the click at 3.5 s";
+  for (const json* l : {&at(3.6), &at(5.9)}) {
+    EXPECT_EQ((*l)["HumanoidBehavior.trigger"], "Pulse Check") << l->dump();
+    EXPECT_EQ((*l)["FullBodyIK.rightHandTarget"], "Patient/Wrist") << l->dump();
+    EXPECT_EQ((*l)["FullBodyIK.rightHandPosition"], 1.0) << l->dump();
+    EXPECT_EQ((*l)["FullBodyIK.rightHandRotation"], 0.0) << l->dump();
+    EXPECT_NEAR((*l)["position"][0].get<double>(), 3.1, 1e-3) << "pinned to the spot " << l->dump();
+    EXPECT_NEAR((*l)["position"][2].get<double>(), -0.2, 1e-3) << l->dump();
+    EXPECT_NEAR((*l)["rotation"][1].get<double>(), 90.0, 0.01) << "facing the patient " << l->dump();
+  }
+  EXPECT_EQ(at(4.5)["Animator.state"], "CheckPulse");
+
+  const double event = first([](const json& l) { return l["HumanoidBehavior.event"] == "PulseTaken"; });
+  EXPECT_NEAR(event - started, 2.7, 0.02) << "the clip's event";
+  EXPECT_EQ(at(event)["FullBodyIK.rightHandPosition"], 0.0) << "stopped by the event, in its frame";
+  EXPECT_EQ(at(event)["FullBodyIK.rightHandTarget"], "Patient/Wrist") << "the target stays";
+  EXPECT_LT(first([](const json& l) { return l["Animator.state"] == "Idle" && l["t"].get<double>() > 4; }), event + 0.5)
+      << "back to idle through \"None\"";
+
+  // The trace agrees: one start, the matched event and one stop, in that order.
+  const std::vector<json> starts = Events(run.lines, "action_start");
+  const std::vector<json> events = Events(run.lines, "action_event");
+  const std::vector<json> stops = Events(run.lines, "action_stop");
+  ASSERT_TRUE(starts.size() == 1 && events.size() == 1 && stops.size() == 1) << run.transcript;
+  EXPECT_EQ(starts[0]["action"], "CheckPulse");
+  EXPECT_EQ(events[0]["name"], "PulseTaken");
+  EXPECT_TRUE(events[0]["matched"].get<bool>());
+  EXPECT_EQ(stops[0]["t"], events[0]["t"]);
+}
+
 }  // namespace
