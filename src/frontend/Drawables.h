@@ -59,10 +59,11 @@ Drawables Gather(const engine::SceneGraph& graph);
 
 // Each kind, appended to `out`: colliders by shape and pose (enabled, on active objects).
 void GatherColliders(const engine::SceneGraph& graph, Drawables& out);
-// The scene graph holds no line renderer, particle effect or IK effector component yet; these
-// read them once it does, and add nothing until then.
+// The scene graph holds no line renderer or particle effect component yet; these read them once
+// it does, and add nothing until then.
 void GatherLines(const engine::SceneGraph& graph, Drawables& out);
 void GatherParticles(const engine::SceneGraph& graph, Drawables& out);
+// The targets the hands of enabled FullBodyIK components reach for (position weight above 0).
 void GatherIkTargets(const engine::SceneGraph& graph, Drawables& out);
 
 }  // namespace frontend
