@@ -117,6 +117,20 @@ TEST_F(ActionTest, TheClipsEventRunsTheFirstEntryOfItsNameWhichStopsTheAction) {
   EXPECT_EQ(Notes(), (std::vector<std::string>{"lower-case done"}));
 }
 
+// Toward a target above and to the right: only about the vertical axis, by delta time × rate of
+// the remaining turn per call.
+TEST_F(ActionTest, LookAtTurnsTheCharacterLevelTowardTheTarget) {
+  Build("  - name: Lamp\n    transform: {position: [5, 3, 0]}\n");
+  Frames(1);
+  engine::Transform* lamp = &Object("Lamp").GetTransform();
+  Behavior().LookAt(nullptr, 6.0f);
+  EXPECT_LT(engine::Angle(Player().Rotation(), engine::Identity()), 1e-3f);
+  Behavior().LookAt(lamp, 6.0f);  // 1/60 s × 6: a tenth of the way
+  EXPECT_LT(engine::Angle(Player().Rotation(), engine::Euler(0, 9, 0)), 0.01f);
+  for (int i = 0; i < 200; ++i) Behavior().LookAt(lamp, 6.0f);
+  EXPECT_LT(engine::Angle(Player().Rotation(), engine::Euler(0, 90, 0)), 0.01f) << "level: no pitch toward the lamp";
+}
+
 TEST_F(ActionTest, ATriggerWithoutASpotNeverJoinsTheTickList) {
   Build(kCheck);
   const size_t before = Ticks();
