@@ -67,10 +67,10 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
   const std::string& name = avatar->TransformName(bone);
   if (name.empty()) return nullptr;
   cached = FindActive(GetTransform(), name);
-  if (!cached) {
-    const std::string boneName(BoneName(bone));
-    WarnOnce("bone " + boneName, "Animator: avatar '" + avatar_.Path() + "' maps " + boneName + " to '" + name +
-                                     "', which is not among the object's active transforms");
+  if (const std::string boneName(BoneName(bone)); !cached && FirstWarning("bone " + boneName)) {
+    Log::Warning("Animator: avatar '" + avatar_.Path() + "' maps " + boneName + " to '" + name +
+                     "', which is not among the object's active transforms",
+                 this);
   }
   return cached.Get();
 }
@@ -109,14 +109,16 @@ Animator::Parameter* Animator::Find(std::string_view name, AnimatorParameterType
 }
 
 void Animator::Warn(std::string_view name) const {
-  WarnOnce(name, "Animator: no parameter '" + std::string(name) + "' of that type in " +
-                     (controller_ ? "'" + controller_.Path() + "'" : std::string("an animator without a controller")));
+  if (!FirstWarning(name)) return;
+  Log::Warning("Animator: no parameter '" + std::string(name) + "' of that type in " +
+                   (controller_ ? "'" + controller_.Path() + "'" : std::string("an animator without a controller")),
+               this);
 }
 
-void Animator::WarnOnce(std::string_view key, const std::string& message) const {
-  if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
+bool Animator::FirstWarning(std::string_view key) const {
+  if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return false;
   warned_.emplace_back(key);
-  Log::Warning(message, this);
+  return true;
 }
 
 bool Animator::GetBool(std::string_view name) const {

@@ -118,8 +118,8 @@ class Animator : public Component {
   Parameter* Find(std::string_view name, AnimatorParameterType type);
   const Parameter* Find(std::string_view name, AnimatorParameterType type) const;
   void Warn(std::string_view name) const;
-  // Logs `message` the first time `key` is warned about on this animator.
-  void WarnOnce(std::string_view key, const std::string& message) const;
+  // True the first time `key` is asked about on this animator: its warning is logged once.
+  bool FirstWarning(std::string_view key) const;
   void BlendWeights(const AnimatorState& state) const;
   float StateLength(const AnimatorState& state) const;
   Played PlayState(const AnimatorState& state, float& time, float deltaTime);

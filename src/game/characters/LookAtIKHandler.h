@@ -27,7 +27,6 @@ class LookAtIKHandler : public engine::Component, public IUpdateOptimizer {
   void TickUpdate() override { Handler(); }
   static float BoolToFloat(bool value, float p, float n) { return value ? p : n; }
 
-  float Weight() const { return w; }
   bool Looking() const { return look; }
 
   static void Reflect(engine::TypeBuilder<LookAtIKHandler>& t);
