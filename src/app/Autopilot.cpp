@@ -67,7 +67,10 @@ void Autopilot::AfterLateUpdate(float) {
   } else if (engine::Button* action = Pressable(hud->ActionButton.Get())) {
     Consider(action, "the action button", now);
   } else {
+    // Nothing to press: a button pressed before and hidden since may be armed again later (the
+    // action button of a level's next interaction point), and is pressed again when it shows.
     waitingFor_.Reset();
+    pressed_.Reset();
   }
 }
 

@@ -45,7 +45,8 @@ class Autopilot final : public engine::EngineSystem {
   // The skip button of the cutscene playing, when it is shown and skipping is asked for.
   engine::Button* SkipButton();
   // Presses `button` once it has been pressable for kReactionSeconds; `again`: a control a
-  // player presses repeatedly (paging), otherwise each button is pressed once.
+  // player presses repeatedly (paging), otherwise each button is pressed once while it stays
+  // shown (in gameplay, once per showing).
   void Consider(engine::Button* button, const std::string& what, double now, bool again = false);
 
   engine::World& world_;

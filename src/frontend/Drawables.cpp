@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneGraph.h"
+#include "engine/ik/FullBodyIK.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -121,7 +122,16 @@ void GatherParticles(const engine::SceneGraph& graph, Drawables& out) {
   });
 }
 
-void GatherIkTargets(const engine::SceneGraph&, Drawables&) {}
+void GatherIkTargets(const engine::SceneGraph& graph, Drawables& out) {
+  for (const engine::FullBodyIK* body : graph.FindObjectsOfType<engine::FullBodyIK>()) {
+    if (!body->IsActiveAndEnabled()) continue;
+    for (const engine::IKEffector* hand : {&body->leftHand, &body->rightHand}) {
+      if (const engine::Transform* target = hand->target.Get(); target && hand->positionWeight > 0.0f) {
+        out.ikTargets.push_back({target->Position()});
+      }
+    }
+  }
+}
 
 Drawables Gather(const engine::SceneGraph& graph) {
   Drawables out;

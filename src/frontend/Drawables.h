@@ -65,7 +65,7 @@ void GatherLines(const engine::SceneGraph& graph, Drawables& out);
 // Particle effects that are playing, as a cloud at each explicit emission position (or at the
 // effect's own place when it emitted without one).
 void GatherParticles(const engine::SceneGraph& graph, Drawables& out);
-// No IK effector component exists yet; this reads them once one does, and adds nothing until then.
+// The targets the hands of enabled FullBodyIK components reach for (position weight above 0).
 void GatherIkTargets(const engine::SceneGraph& graph, Drawables& out);
 
 }  // namespace frontend

@@ -66,7 +66,7 @@ TEST(HandoverPlaythrough, DialoguesCutsceneAndAnswerPlayThroughWithTheirCamerasA
                                 kLive + "Activities/Handover/Arrival/Cameras/Close\"",
                                 "Cutscene ended: Activities/Handover/Arrival",
                                 kLive + "Activities/Handover/Doctor Camera\"",
-                                "Player: \"Thank you. I will see to both.\"",
+                                "Doctor: \"Thank you. I will see to both.\"",
                                 "Autopilot presses continue",
                                 kLive + "Camera Rig/Free Look\"",
                                 R"("position":[0.6,)",  // the doctor stands where the cutscene left him
@@ -86,7 +86,7 @@ TEST(HandoverPlaythrough, SkipCutscenesSkipsTheArrivalAndTheLevelStillCompletes)
                                 "Autopilot presses skip",
                                 "Cutscene skipped: Activities/Handover/Arrival",
                                 "Cutscene ended: Activities/Handover/Arrival",
-                                "Player: \"Thank you. I will see to both.\"",
+                                "Doctor: \"Thank you. I will see to both.\"",
                                 kLive + "Camera Rig/Free Look\"",
                                 R"(CanControl":true)",
                                 "Handover Activity Completed",

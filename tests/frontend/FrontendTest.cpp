@@ -207,6 +207,23 @@ objects:
   EXPECT_NEAR(view.fieldOfView, 40.0f, 1e-4);
 }
 
+TEST_F(FrontendScene, HandsReachingForTargetsMarkTheTargets) {
+  LoadScene("View", R"(
+objects:
+  - name: Wrist
+    transform: {position: [1, 0.9, 2]}
+  - name: Cup
+    transform: {position: [-1, 1, 0]}
+  - name: Doctor
+    components: [FullBodyIK: {rightHand: {target: Wrist, positionWeight: 1}, leftHand: {target: Cup, positionWeight: 0}}]
+  - name: Nurse
+    components: [FullBodyIK: {enabled: false, rightHand: {target: Cup, positionWeight: 1}}]
+)");
+  const frontend::Drawables d = frontend::Gather(Graph());
+  ASSERT_EQ(d.ikTargets.size(), 1u) << "a hand at weight 0 and a switched-off IK reach for nothing";
+  EXPECT_EQ(d.ikTargets[0].position, (engine::Vec3{1, 0.9f, 2}));
+}
+
 TEST(Inspector, WritesFieldValuesOnOneLineAsAScene) {
   const engine::ContentNode node =
       engine::ContentReader::ReadText("{size: [1, 2.5, 3], name: \"Desk\", tags: [], on: true}", "inline");

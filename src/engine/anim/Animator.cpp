@@ -17,7 +17,7 @@ namespace engine {
 void Animator::Reflect(TypeBuilder<Animator>& t) {
   t.about("Plays an animator controller on its object: states, blends, root motion and events")
       .field("controller", &Animator::controller_).about("The animator controller asset played")
-      .field("avatar", &Animator::avatar_).about("Name of the humanoid rig the clips drive")
+      .field("avatar", &Animator::avatar_).about("The humanoid avatar asset: which transforms of the model are its bones")
       .field("applyRootMotion", &Animator::applyRootMotion).about("Moves the object by the clips' root motion when no component on it takes the root motion")
       .field("speed", &Animator::speed).about("Playback speed of every layer").unit("x").range(0, 3)
       .op("SetTrigger", &Animator::SetTrigger).about("Sets the trigger parameter of that name");
@@ -41,6 +41,38 @@ void Animator::OnDisable() {
 void Animator::SetController(AssetRef<AnimatorController> controller) {
   controller_ = std::move(controller);
   Restart();
+}
+
+void Animator::SetAvatar(AssetRef<Avatar> avatar) {
+  avatar_ = std::move(avatar);
+  bones_ = {};
+}
+
+namespace {
+Transform* FindActive(Transform& t, std::string_view name) {
+  if (!t.GetGameObject().ActiveInHierarchy()) return nullptr;
+  if (t.GetGameObject().Name() == name) return &t;
+  for (Transform* child : t.Children()) {
+    if (Transform* found = FindActive(*child, name)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
+  Ref<Transform>& cached = bones_[static_cast<size_t>(bone)];
+  if (Transform* t = cached.Get(); t && t->GetGameObject().ActiveInHierarchy()) return t;
+  const Avatar* avatar = avatar_.Get();
+  if (!avatar) return nullptr;
+  const std::string& name = avatar->TransformName(bone);
+  if (name.empty()) return nullptr;
+  cached = FindActive(GetTransform(), name);
+  if (const std::string boneName(BoneName(bone)); !cached && FirstWarning("bone " + boneName)) {
+    Log::Warning("Animator: avatar '" + avatar_.Path() + "' maps " + boneName + " to '" + name +
+                     "', which is not among the object's active transforms",
+                 this);
+  }
+  return cached.Get();
 }
 
 void Animator::Restart() {
@@ -77,11 +109,16 @@ Animator::Parameter* Animator::Find(std::string_view name, AnimatorParameterType
 }
 
 void Animator::Warn(std::string_view name) const {
-  if (std::find(warned_.begin(), warned_.end(), name) != warned_.end()) return;
-  warned_.emplace_back(name);
+  if (!FirstWarning(name)) return;
   Log::Warning("Animator: no parameter '" + std::string(name) + "' of that type in " +
                    (controller_ ? "'" + controller_.Path() + "'" : std::string("an animator without a controller")),
                this);
+}
+
+bool Animator::FirstWarning(std::string_view key) const {
+  if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return false;
+  warned_.emplace_back(key);
+  return true;
 }
 
 bool Animator::GetBool(std::string_view name) const {

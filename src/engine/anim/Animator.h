@@ -17,12 +17,15 @@
 // (taking effect in this update or the next); swapping the controller from inside ends the
 // update at once, and the new controller starts on the next one.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/Avatar.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/ReflectFwd.h"
 #include "engine/ui/AssetRef.h"
@@ -47,8 +50,13 @@ class Animator : public Component {
   // Swapping restarts the state machine: parameters back to their defaults, layers at their
   // default states.
   void SetController(AssetRef<AnimatorController> controller);
-  const std::string& GetAvatar() const { return avatar_; }
-  void SetAvatar(std::string avatar) { avatar_ = std::move(avatar); }
+  const AssetRef<Avatar>& GetAvatar() const { return avatar_; }
+  void SetAvatar(AssetRef<Avatar> avatar);
+  // The transform that stands for `bone`: the avatar's transform name, looked up among this
+  // object's active descendants (itself included, depth first). Absent without an avatar, for a
+  // bone it does not map, or when no active transform has the name (logged once per bone).
+  // Found transforms are remembered until the avatar changes or the transform stops being active.
+  Transform* GetBoneTransform(HumanBodyBones bone) const;
 
   bool GetBool(std::string_view name) const;
   void SetBool(std::string_view name, bool value);
@@ -111,6 +119,8 @@ class Animator : public Component {
   Parameter* Find(std::string_view name, AnimatorParameterType type);
   const Parameter* Find(std::string_view name, AnimatorParameterType type) const;
   void Warn(std::string_view name) const;
+  // True the first time `key` is asked about on this animator: its warning is logged once.
+  bool FirstWarning(std::string_view key) const;
   void BlendWeights(const AnimatorState& state) const;
   float StateLength(const AnimatorState& state) const;
   Played PlayState(const AnimatorState& state, float& time, float deltaTime);
@@ -123,7 +133,8 @@ class Animator : public Component {
   bool Swapped(uint32_t generation) const { return generation != generation_; }
 
   AssetRef<AnimatorController> controller_;
-  std::string avatar_;
+  AssetRef<Avatar> avatar_;
+  mutable std::array<Ref<Transform>, kHumanBoneCount> bones_;
   std::vector<Parameter> parameters_;
   std::vector<Layer> layers_;
   mutable std::vector<float> weights_;  // scratch: blend weights of the state last measured

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerTracker.h"
 #include "engine/runtime/World.h"
@@ -120,116 +122,57 @@ struct BodyEntry {
   Vec3 angularVelocity{0.0f};
 };
 
-// The closest hit among the ray's layers, mapped back to its collider.
-class RayCallback final : public btCollisionWorld::RayResultCallback {
+// The nearest hit among the ray's layers, mapped back to its collider: the broadphase's bounding
+// volume trees are walked along the ray, and each collider met is tested exactly (RayShapes.h).
+class RayCallback final : public btBroadphaseRayCallback {
  public:
-  RayCallback(uint32_t layerMask, QueryTriggers triggers) : layerMask_(layerMask), hitTriggers_(triggers == QueryTriggers::Collide) {}
-
-  // Bullet filters both ways by default (ray group vs object mask too); layers are one-way here.
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask_) == 0) return false;
-    return hitTriggers_ || static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+  RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, QueryTriggers triggers)
+      : from_(from), to_(to), layerMask_(layerMask), hitTriggers_(triggers == QueryTriggers::Collide) {
+    const btVector3 direction = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = direction.dot(to - from);
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    const ColliderEntry* entry = EntryHit(result);
-    if (!entry) return m_closestHitFraction;
-    m_closestHitFraction = result.m_hitFraction;
-    m_collisionObject = result.m_collisionObject;
-    normal_ = normalInWorldSpace ? result.m_hitNormalLocal
-                                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    entry_ = entry;
-    return result.m_hitFraction;
+  // Layers are one-way here: the ray's mask against the collider's layer only.
+  bool process(const btBroadphaseProxy* proxy) override {
+    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask_) == 0) return true;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!hitTriggers_ && !object->hasContactResponse()) return true;
+    const std::optional<RayShapeHit> hit = RayTestShape(*object->getCollisionShape(), object->getWorldTransform(), from_, to_);
+    if (!hit || hit->fraction >= fraction_) return true;
+    if (const ColliderEntry* entry = EntryHit(*object, hit->child)) {
+      fraction_ = hit->fraction;
+      normal_ = hit->normal;
+      entry_ = entry;
+    }
+    return true;
   }
 
   const ColliderEntry* Entry() const { return entry_; }
+  btScalar Fraction() const { return fraction_; }
   Vec3 Normal() const { return SafeNormalize(FromBullet(normal_)); }
 
  private:
-  // A body's shape is a compound of its colliders' shapes; Bullet reports the child's index.
-  static const ColliderEntry* EntryHit(const btCollisionWorld::LocalRayResult& result) {
-    const btCollisionShape* shape = result.m_collisionObject->getCollisionShape();
+  // A body's shape is a compound of its colliders' shapes; `child` is the one hit.
+  static const ColliderEntry* EntryHit(const btCollisionObject& object, int child) {
+    const btCollisionShape* shape = object.getCollisionShape();
     if (shape->isCompound()) {
-      if (!result.m_localShapeInfo) return nullptr;
       const auto* compound = static_cast<const btCompoundShape*>(shape);
-      const int child = result.m_localShapeInfo->m_triangleIndex;
       if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
       shape = compound->getChildShape(child);
     }
     return static_cast<const ColliderEntry*>(shape->getUserPointer());
   }
 
+  btVector3 from_, to_;
   uint32_t layerMask_;
   bool hitTriggers_;
+  btScalar fraction_ = 1;
   btVector3 normal_{0, 0, 0};
   const ColliderEntry* entry_ = nullptr;
-};
-
-// Walks the broadphase along a ray as btCollisionWorld::rayTest does, but meets plain boxes (the
-// floors and walls every ground and forward probe crosses) with an exact slab test: Bullet's
-// general convex cast costs some fifty times as much for them. Every other shape goes to Bullet.
-class RayTester final : public btBroadphaseRayCallback {
- public:
-  RayTester(const btVector3& from, const btVector3& to, RayCallback& result) : from_(from), to_(to), result_(result) {
-    fromPose_.setIdentity();
-    fromPose_.setOrigin(from);
-    toPose_.setIdentity();
-    toPose_.setOrigin(to);
-    const btVector3 direction = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1 : 0;
-    }
-    m_lambda_max = direction.dot(to - from);
-  }
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (result_.m_closestHitFraction == btScalar(0)) return false;
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      HitBox(*object, static_cast<const btBoxShape&>(*shape));
-    } else {
-      btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, shape, object->getWorldTransform(), result_);
-    }
-    return true;
-  }
-
- private:
-  // Where the ray enters the box, short of the closest hit so far. A ray that starts inside the
-  // box does not hit it, as with Bullet's cast.
-  void HitBox(const btCollisionObject& object, const btBoxShape& box) {
-    const btTransform& pose = object.getWorldTransform();
-    const btVector3 half = box.getHalfExtentsWithMargin();
-    const btVector3 origin = pose.invXform(from_);
-    const btVector3 delta = pose.getBasis().transpose() * (to_ - from_);
-    btScalar enter = 0, leave = result_.m_closestHitFraction;
-    int face = -1;
-    for (int i = 0; i < 3; ++i) {
-      if (std::abs(delta[i]) < SIMD_EPSILON) {
-        if (std::abs(origin[i]) > half[i]) return;
-        continue;
-      }
-      btScalar near = (-half[i] - origin[i]) / delta[i], far = (half[i] - origin[i]) / delta[i];
-      if (near > far) std::swap(near, far);
-      if (near > enter) {
-        enter = near;
-        face = i;
-      }
-      leave = std::min(leave, far);
-      if (enter > leave) return;
-    }
-    if (face < 0 || enter >= result_.m_closestHitFraction) return;
-    btVector3 normal(0, 0, 0);
-    normal[face] = delta[face] > 0 ? btScalar(-1) : btScalar(1);
-    btCollisionWorld::LocalRayResult hit(&object, nullptr, pose.getBasis() * normal, enter);
-    result_.addSingleResult(hit, true);
-  }
-
-  btVector3 from_, to_;
-  btTransform fromPose_, toPose_;
-  RayCallback& result_;
 };
 
 // Bullet allocates and clears pools for 4096 contact manifolds and collision algorithms at start,
@@ -826,13 +769,12 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
   const float distance = std::min(maxDistance, kMaximumRayLength) * (1.0f + 1e-6f) + 1e-6f;
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + direction / length * distance);
-  RayCallback callback(layerMask, triggers);
+  RayCallback callback(from, to, layerMask, triggers);
   impl_->FlushPendingProxies();
-  RayTester tester(from, to, callback);
-  impl_->world.getBroadphase()->rayTest(from, to, tester);
+  impl_->broadphase.rayTest(from, to, callback);
   const ColliderEntry* entry = callback.Entry();
   if (!entry) return false;
-  const float fraction = callback.m_closestHitFraction;
+  const float fraction = callback.Fraction();
   hit.point = FromBullet(from.lerp(to, fraction));
   hit.normal = callback.Normal();
   hit.distance = fraction * distance;

@@ -182,12 +182,12 @@ TEST_F(AnimatorTest, SwappingTheControllerRestartsItEvenFromInsideItsOwnEvent) {
   layers: [{name: Base, states: [{name: Sitting, clip: Sit}]}]
 )");
   Animator& a = Load("      - Swapper: {next: anim/Other.yaml}\n");
-  a.SetAvatar("Nurse");
+  a.SetAvatar(engine::AssetRef<engine::Avatar>("anim/Nurse.yaml", nullptr));
   a.CrossFadeInFixedTime("Walk", 0.0f);
   Seconds(0.6);  // the walk's step event swaps the controller mid-update
   EXPECT_EQ(a.Controller()->layers[0].name, "Base");
   EXPECT_EQ(a.GetInteger("Mood"), 2);
-  EXPECT_EQ(a.GetAvatar(), "Nurse");
+  EXPECT_EQ(a.GetAvatar().Path(), "anim/Nurse.yaml");
   Frames(2);
   EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).name, "Sitting");
   EXPECT_GT(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
@@ -207,6 +207,46 @@ TEST_F(AnimatorTest, ControllerErrorsNameTheAssetLine) {
   EXPECT_NE(problems[0].find("Bad.yaml:5: "), std::string::npos) << problems[0];
   EXPECT_NE(problems[0].find("no clip named 'Idel'"), std::string::npos) << problems[0];
   EXPECT_NE(problems[1].find("Bad.yaml:7: "), std::string::npos) << problems[1];
+}
+
+// Two models under one character, as character selection keeps them: the bone is the active
+// model's, and switching models (with the same avatar) finds the other one's.
+TEST_F(AnimatorTest, BonesAreTheAvatarsTransformsAmongTheActiveModel) {
+  WriteAsset("anim/Avatar.yaml", "Avatar:\n  bones: [{bone: RightHand, transform: Hand_R}, {bone: Head, transform: Skull}]\n");
+  LoadScene("B", R"(objects:
+  - name: Doc
+    components: [Animator: {avatar: anim/Avatar.yaml}]
+    children:
+      - name: Old
+        active: false
+        children: [{name: Hand_R}]
+      - name: New
+        children: [{name: Spine, children: [{name: Hand_R}]}]
+)");
+  Animator& a = *Object("Doc").GetComponent<Animator>();
+  EXPECT_EQ(a.GetBoneTransform(engine::HumanBodyBones::RightHand), &Object("Doc/New/Spine/Hand_R").GetTransform());
+  EXPECT_EQ(a.GetBoneTransform(engine::HumanBodyBones::LeftHand), nullptr) << "not mapped";
+  Object("Doc/New").SetActive(false);
+  Object("Doc/Old").SetActive(true);
+  EXPECT_EQ(a.GetBoneTransform(engine::HumanBodyBones::RightHand), &Object("Doc/Old/Hand_R").GetTransform());
+
+  EXPECT_EQ(a.GetBoneTransform(engine::HumanBodyBones::Head), nullptr) << "mapped to a name the model lacks";
+  EXPECT_EQ(a.GetBoneTransform(engine::HumanBodyBones::Head), nullptr);
+  EXPECT_EQ(log_.Count("Animator: avatar 'anim/Avatar.yaml' maps Head to 'Skull', which is not among the object's "
+                       "active transforms"),
+            1)
+      << "warned once";
+  a.SetAvatar({});
+  EXPECT_EQ(a.GetBoneTransform(engine::HumanBodyBones::RightHand), nullptr);
+}
+
+TEST_F(AnimatorTest, AvatarErrorsNameTheAssetLine) {
+  WriteAsset("anim/Bad.yaml", "Avatar:\n  bones:\n    - {bone: Head, transform: H}\n    - {bone: Head, transform: H2}\n    - {bone: Hed, transform: X}\n");
+  const auto problems = LoadProblems("objects:\n  - name: Doc\n    components: [Animator: {avatar: anim/Bad.yaml}]\n");
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("Bad.yaml:5: "), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("found 'Hed' (did you mean 'Head'?)"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("Bad.yaml:4: bone 'Head' is mapped twice"), std::string::npos) << problems[1];
 }
 
 }  // namespace

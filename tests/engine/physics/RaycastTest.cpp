@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PhysicsFixture.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 
 namespace physics_test {
@@ -85,6 +88,70 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"ZeroDirection", {}, {0, 0, 0}, 100, kAll, QueryTriggers::Collide, nullptr, 0},
                       RayCase{"ZeroDistance", {}, {0, 0, 1}, 0, kAll, QueryTriggers::Collide, nullptr, 0}),
     [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+
+// Each kind of shape, hit exactly: capsules on their sides and ends (upright and lying along X),
+// a sphere square on and off centre, a box turned 45 degrees hit on its edge, and rays that start
+// inside a shape passing out of it.
+struct ShapeCase {
+  const char* name;
+  Vec3 origin;
+  Vec3 direction;
+  const char* expected;  // object name, or nullptr for a miss
+  float distance;
+  Vec3 normal;           // zero: not checked
+};
+
+class RayShapeTest : public RaycastTest, public ::testing::WithParamInterface<ShapeCase> {
+ protected:
+  RayShapeTest() {
+    Capsule(Make("Pill", Vec3(20, 3, 0)), 3.0f, engine::CapsuleCollider::Axis::Y);
+    Capsule(Make("Log", Vec3(20, 3, 6)), 4.0f, engine::CapsuleCollider::Axis::X);
+    Sphere(Make("Ball", Vec3(20, 3, -6)), 1.0f);
+    engine::GameObject& crate = Make("Crate", Vec3(20, 3, 12));
+    crate.GetTransform().SetRotation(engine::Euler(0, 45, 0));
+    Box(crate, Vec3(2.0f));
+    physics_.SyncTransforms();
+  }
+  void Capsule(engine::GameObject& o, float height, engine::CapsuleCollider::Axis axis) {
+    auto& capsule = Add<engine::CapsuleCollider>(o);
+    capsule.radius = 0.5f;
+    capsule.height = height;
+    capsule.direction = axis;
+  }
+};
+
+TEST_P(RayShapeTest, HitsTheShapeWhereItsSurfaceIs) {
+  const ShapeCase& c = GetParam();
+  const bool hit = Cast(c.origin, c.direction, 100, kAll, QueryTriggers::Ignore);
+  if (!c.expected) {
+    EXPECT_FALSE(hit) << "hit " << HitName() << " at " << hit_.distance;
+    return;
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(HitName(), c.expected);
+  EXPECT_NEAR(hit_.distance, c.distance, 1e-4f);
+  if (glm::length(c.normal) > 0) {
+    EXPECT_NEAR(glm::length(hit_.normal - c.normal), 0.0f, 1e-4f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RayShapeTest,
+    ::testing::Values(ShapeCase{"CapsuleSide", {17, 3.5f, 0}, {1, 0, 0}, "Pill", 2.5f, {-1, 0, 0}},
+                      ShapeCase{"CapsuleEnd", {20, 10, 0}, {0, -1, 0}, "Pill", 5.5f, {0, 1, 0}},
+                      ShapeCase{"CapsuleEndOffCentre", {20.3f, 10, 0}, {0, -1, 0}, "Pill", 5.6f, {0.6f, 0.8f, 0}},
+                      ShapeCase{"CapsuleFromInside", {20, 3, 0}, {1, 0, 0}, nullptr, 0, {}},
+                      ShapeCase{"LyingCapsuleSide", {20, 3, 3}, {0, 0, 1}, "Log", 2.5f, {0, 0, -1}},
+                      ShapeCase{"LyingCapsuleEnd", {25, 3, 6}, {-1, 0, 0}, "Log", 3.0f, {1, 0, 0}},
+                      ShapeCase{"SphereSquareOn", {20, 3, -10}, {0, 0, 1}, "Ball", 3.0f, {0, 0, -1}},
+                      ShapeCase{"SphereOffCentre", {20.6f, 3, -10}, {0, 0, 1}, "Ball", 3.2f, {0.6f, 0, -0.8f}},
+                      ShapeCase{"SphereMissed", {21.1f, 3, -3}, {0, 0, -1}, nullptr, 0, {}},
+                      ShapeCase{"SphereFromInside", {20, 3, -6}, {0, 0, -1}, nullptr, 0, {}},
+                      ShapeCase{"TurnedBoxEdge", {16, 3, 12}, {1, 0, 0}, "Crate", 4.0f - std::sqrt(2.0f), {}},
+                      ShapeCase{"TurnedBoxFace", {16, 3, 12.5f}, {1, 0, 0}, "Crate", 4.0f - std::sqrt(2.0f) + 0.5f,
+                                {-std::sqrt(0.5f), 0, std::sqrt(0.5f)}},
+                      ShapeCase{"TurnedBoxFromInside", {20, 3, 12}, {1, 0, 0}, nullptr, 0, {}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RaycastTest, ReportsTheSurfaceNormal) {
   ASSERT_TRUE(Cast(Vec3(0, 0, 0), Vec3(0, 0, 1), 100, kAll, QueryTriggers::Ignore));

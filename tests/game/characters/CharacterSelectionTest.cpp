@@ -45,12 +45,13 @@ class SelectionTest : public testing_support::GameFixture {
     WriteAsset("c/Model.yaml", kModelController);
     for (const char* name : {"A", "B", "C", "D"}) {
       WriteAsset(std::string("c/") + name + ".yaml", kModelController);
+      WriteAsset(std::string("c/") + name + "Avatar.yaml", "Avatar: {bones: []}\n");
     }
   }
   void Build(std::string_view more = {}) {
     std::string models;
     for (const char* name : {"A", "B", "C", "D"}) {
-      models += std::string("      - {name: ") + name + ", components: [Animator: {avatar: " + name + "Avatar}]}\n";
+      models += std::string("      - {name: ") + name + ", components: [Animator: {avatar: c/" + name + "Avatar.yaml}]}\n";
     }
     LoadScene("S", R"(objects:
   - name: Hub
@@ -101,7 +102,7 @@ TEST_F(SelectionTest, ChangingToTheThirdModelShowsItFirstAndStoresTheChoice) {
   EXPECT_TRUE(Object("Player/C").ActiveInHierarchy());
   EXPECT_TRUE(Object("Player").ActiveSelf());
   EXPECT_EQ(PlayerAnimator().Controller(), Manager().m_Characters[2].m_AnimatorController.Get());
-  EXPECT_EQ(PlayerAnimator().GetAvatar(), "CAvatar");
+  EXPECT_EQ(PlayerAnimator().GetAvatar().Path(), "c/CAvatar.yaml");
   EXPECT_EQ(World().Preferences().GetInt("PlayerCharacter"), 2);
   // Lookups of the current model by child number "PlayerCharacter" now see B.
   EXPECT_EQ(ChildName(2), "B");

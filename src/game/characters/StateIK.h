@@ -1,0 +1,55 @@
+#pragma once
+// StateIK: the hand IK and hand poses of one action. SetIk(true) points the performer's hand
+// effectors at RightHand / LeftHand with weight 1 (only the weights that EffectPostion and
+// EffectRotation select), gives the posers their pose roots and enables them, and starts the bone
+// follower on the same object; SetIk(false) sets those weights to 0 (targets stay), clears the
+// pose roots, disables the posers and stops the follower. ActionTrigger switches it with its
+// action; with Manual cleared, enabling and disabling the component switch it too.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/reflect/ReflectFwd.h"
+
+namespace engine {
+class FullBodyIK;
+class HandPoser;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class TransformPositionLerp;
+
+class StateIK : public engine::Component {
+ public:
+  bool Manual = true;
+  bool IsPlayer = false;
+  engine::Ref<engine::FullBodyIK> Body;
+  bool EffectPostion = true;
+  bool EffectRotation = false;
+  engine::Ref<engine::Transform> RightHand;
+  engine::Ref<engine::Transform> LeftHand;
+  engine::Ref<engine::HandPoser> RightHandPoser;
+  engine::Ref<engine::HandPoser> LeftHandPoser;
+  engine::Ref<engine::Transform> RightHandPoseTransfrom;
+  engine::Ref<engine::Transform> LeftHandPoseTransForm;
+
+  void SetIk(bool status);
+  // SetIk(false), then back to where the object was created.
+  void Reset();
+
+  static void Reflect(engine::TypeBuilder<StateIK>& t);
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::Ref<TransformPositionLerp> m_lerp;
+  engine::Vec3 DefaultPos{0.0f};
+  engine::Quat DefaultRot = engine::Identity();
+};
+
+}  // namespace game

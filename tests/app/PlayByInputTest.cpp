@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/PlayCommand.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "support/WorldFixture.h"
+#include "CapturedOutput.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::TempDir;
+
+// `wardrounds play --scene SCENE --input FILE --watch Player --trace T` from a fresh install (with
+// "Activity" stored as `level` beforehand, unless it is negative); the trace's lines, parsed.
+struct Played {
+  int code = -1;
+  std::string transcript;
+  std::vector<json> lines;
+};
+
+Played PlayByInput(const std::string& scene, const std::string& inputFile, double seconds, int level = -1) {
+  TempDir data;
+  if (level >= 0) engine::SqlitePreferenceStore(data.Path() / engine::SqlitePreferenceStore::kFileName).SetInt("Activity", level);
+  app::PlayOptions options;
+  options.scene = scene;
+  options.seconds = seconds;
+  options.dataDir = data.Path().string();
+  options.traceFile = (data.Path() / "trace.jsonl").string();
+  options.watch = {"Player"};
+  options.inputFile = inputFile;
+  Played played;
+  played.transcript = testing_support::Captured([&](std::FILE* out) { return app::Play(options, out); }, played.code);
+  std::ifstream in(options.traceFile);
+  for (std::string line; std::getline(in, line);) played.lines.push_back(json::parse(line));
+  return played;
+}
+
+// One watch sample of the player, as the test reads it.
+struct Sample {
+  double t;
+  float x, y, z, yaw;
+  std::string state;
+  bool grounded;
+  float forward;
+};
+
+std::vector<Sample> PlayerSamples(const std::vector<json>& lines) {
+  std::vector<Sample> samples;
+  for (const json& line : lines) {
+    if (line.contains("event") || line.value("object", "") != "Player") continue;
+    const json& p = line["position"];
+    samples.push_back({line["t"], p[0], p[1], p[2], line["rotation"][1], line["Animator.state"],
+                       line["CharacterController.grounded"], line["CharacterController.forward"]});
+  }
+  return samples;
+}
+
+// The samples with from <= t < to.
+std::vector<Sample> Between(const std::vector<Sample>& samples, double from, double to) {
+  std::vector<Sample> within;
+  std::copy_if(samples.begin(), samples.end(), std::back_inserter(within),
+               [&](const Sample& s) { return s.t >= from - 1e-4 && s.t < to - 1e-4; });
+  return within;
+}
+
+const Sample& At(const std::vector<Sample>& samples, double t) {
+  return *std::min_element(samples.begin(), samples.end(),
+                           [&](const Sample& a, const Sample& b) { return std::abs(a.t - t) < std::abs(b.t - t); });
+}
+
+std::string Describe(const Sample& s) {
+  return "t " + std::to_string(s.t) + " at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ", " +
+         std::to_string(s.z) + ") yaw " + std::to_string(s.yaw) + " " + s.state + (s.grounded ? " grounded" : " airborne") +
+         " forward " + std::to_string(s.forward);
+}
+
+// The first sample from `from` on for which `holds` is true; fails the test when there is none.
+const Sample* First(const std::vector<Sample>& samples, double from, const std::function<bool(const Sample&)>& holds) {
+  auto found = std::find_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.t >= from && holds(s); });
+  return found == samples.end() ? nullptr : &*found;
+}
+
+// tests/app/input/playground-course.yaml on the Playground scene: the course runs along +Z from
+// the origin (floor to 12 m, step 0.3 m high to 24 m, a 15-degree slope to 34 m, a landing, the
+// wall's face at 40 m).
+TEST(PlayByInput, TheDoctorWalksRunsJumpsOntoTheStepClimbsTheSlopeAndTurnsOnTheSpotAtTheWall) {
+  const Played run = PlayByInput("Playground", "tests/app/input/playground-course.yaml", 16);
+  ASSERT_EQ(run.code, 0) << run.transcript;
+  const std::vector<Sample> samples = PlayerSamples(run.lines);
+  ASSERT_EQ(samples.size(), 960u) << run.transcript;
+
+  // Standing at the start, idle, until the stick is pushed at 0.5 s.
+  for (const Sample& s : Between(samples, 0, 0.5)) {
+    ASSERT_TRUE(s.grounded && s.state == "Idle" && std::abs(s.z) < 1e-3f && std::abs(s.yaw) < 1e-3f) << Describe(s);
+  }
+
+  // Walking (the stick at half scale): the walk clip's 1.5 m/s, on the floor, straight ahead.
+  for (const Sample& s : Between(samples, 1, 3.5)) {
+    ASSERT_TRUE(s.grounded && s.state == "Locomotion" && s.forward == 0.5f) << Describe(s);
+    ASSERT_TRUE(std::abs(s.y) < 0.01f && std::abs(s.x) < 0.01f) << Describe(s);
+  }
+  EXPECT_NEAR((At(samples, 3).z - At(samples, 1.5).z) / 1.5f, 1.5f, 0.1f);
+
+  // Run pressed at 3.5 s: full forward amount, and the run clip's 4 m/s once "Run" has risen.
+  for (const Sample& s : Between(samples, 3.5, 5.5)) ASSERT_TRUE(s.grounded && s.forward == 1.0f) << Describe(s);
+  EXPECT_NEAR((At(samples, 5.4).z - At(samples, 4.9).z) / 0.5f, 4.0f, 0.25f);
+
+  // Jump pressed at 5.5 s, before the step: airborne at once, "Jump" then "Fall", over the step.
+  const Sample* takeOff = First(samples, 5.5, [](const Sample& s) { return !s.grounded; });
+  ASSERT_NE(takeOff, nullptr);
+  EXPECT_NEAR(takeOff->t, 5.5, 0.02) << Describe(*takeOff);
+  EXPECT_LT(takeOff->z, 12.0f) << Describe(*takeOff);
+  const Sample* landing = First(samples, takeOff->t, [](const Sample& s) { return s.grounded; });
+  ASSERT_NE(landing, nullptr);
+  const std::vector<Sample> flight = Between(samples, takeOff->t, landing->t);
+  const Sample* jumpState = First(flight, 0, [](const Sample& s) { return s.state == "Jump"; });
+  const Sample* fallState = First(flight, 0, [](const Sample& s) { return s.state == "Fall"; });
+  ASSERT_TRUE(jumpState && fallState);
+  EXPECT_LT(jumpState->t, fallState->t);
+  const float peak = std::max_element(flight.begin(), flight.end(), [](auto& a, auto& b) { return a.y < b.y; })->y;
+  EXPECT_GT(peak, 1.0f);
+  for (size_t i = 1; i < flight.size(); ++i) ASSERT_GE(flight[i].z, flight[i - 1].z) << Describe(flight[i]);
+  EXPECT_GT(landing->z - takeOff->z, 4.0f) << "the air speed carries it on";
+
+  // Landed on the step while running: "RunLand", never "Land", then running on at the step's height.
+  EXPECT_TRUE(landing->z > 12.5f && landing->z < 20.0f) << Describe(*landing);
+  const std::vector<Sample> afterLanding = Between(samples, landing->t, landing->t + 0.5);
+  EXPECT_TRUE(std::any_of(afterLanding.begin(), afterLanding.end(), [](auto& s) { return s.state == "RunLand"; }));
+  EXPECT_TRUE(std::none_of(samples.begin(), samples.end(), [](auto& s) { return s.state == "Land"; }));
+  const Sample* onStep = First(samples, landing->t + 0.5, [](const Sample& s) { return s.z > 20; });
+  ASSERT_NE(onStep, nullptr);
+  EXPECT_TRUE(onStep->grounded && onStep->state == "Locomotion" && std::abs(onStep->y - 0.3f) < 0.02f) << Describe(*onStep);
+
+  // Up the slope on the ground probes: the feet a little below the surface, never above it.
+  const float rise = std::tan(15.0f * 3.14159265f / 180.0f);
+  int onSlope = 0;
+  for (const Sample& s : samples) {
+    if (s.z < 25.0f || s.z > 33.0f) continue;
+    ++onSlope;
+    const float surface = 0.3f + (s.z - 24.0f) * rise;
+    ASSERT_TRUE(s.grounded && s.forward == 1.0f && s.y < surface + 0.01f && s.y > surface - 0.15f) << Describe(s);
+  }
+  EXPECT_GT(onSlope, 60);
+
+  // The wall: the forward probe (0.6 m) stops it with the capsule (0.4 m) at the wall's face.
+  const Sample* stopped = First(samples, landing->t, [](const Sample& s) { return s.forward == 0.0f; });
+  ASSERT_NE(stopped, nullptr);
+  EXPECT_TRUE(stopped->z > 39.3f && stopped->z < 39.7f && std::abs(stopped->y - 2.98f) < 0.02f) << Describe(*stopped);
+  // Stick a little to the right from 13 s: it turns on the spot toward the stick (atan 0.3 = 16.7
+  // degrees), still blocked, and goes no further.
+  const Sample& before = At(samples, 12.9);
+  for (const Sample& s : Between(samples, 12.9, 16)) {
+    ASSERT_TRUE(s.grounded && s.forward == 0.0f && s.state == "Idle") << Describe(s);
+    ASSERT_TRUE(std::abs(s.x - before.x) < 0.01f && std::abs(s.z - before.z) < 0.01f) << Describe(s);
+  }
+  EXPECT_NEAR(before.yaw, 0.0f, 0.01f);
+  EXPECT_NEAR(samples.back().yaw, 16.7f, 0.1f) << Describe(samples.back());
+}
+
+// The trace events of one kind, in order.
+std::vector<json> Events(const std::vector<json>& lines, const std::string& kind) {
+  std::vector<json> events;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(events), [&](const json& l) { return l.value("event", "") == kind; });
+  return events;
+}
+
+// tests/app/input/triage-by-input.yaml on level 3 of Gameplay: the stick and two clicks alone
+// finish the triage, and Next goes on to level 4.
+TEST(PlayByInput, TheTriageLevelIsPlayedToItsCompletionByWalkingAndTheActionButton) {
+  const Played run = PlayByInput("Gameplay", "tests/app/input/triage-by-input.yaml", 14, 3);
+  ASSERT_EQ(run.code, 0) << run.transcript;
+  const auto zone = [&](const std::string& kind, const std::string& trigger) {
+    for (const json& e : Events(run.lines, kind)) {
+      if (e["trigger"] == trigger && e["other"] == "Player") return e["t"].get<double>();
+    }
+    return -1.0;
+  };
+  const std::vector<Sample> samples = PlayerSamples(run.lines);
+  const Sample& start = At(samples, 0.5);
+  EXPECT_TRUE(std::abs(start.x - 30) < 0.01f && std::abs(start.z + 6) < 0.01f) << Describe(start);
+
+  // Walked into the desk zone, which shows the action button; the click at 5.5 s takes the chart.
+  const double atDesk = zone("trigger_enter", "Activities/Triage/Desk Zone");
+  ASSERT_GT(atDesk, 1.0) << run.transcript;
+  EXPECT_LT(atDesk, 5.5);
+  EXPECT_GT(At(samples, atDesk).z, -1.5f) << "walked there from the start, 4.5 m on";
+  const std::vector<json> shown = Events(run.lines, "button_show");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]["button"], "HUD/Controls/ActionButton");
+  EXPECT_NE(run.transcript.find("[    5.500] Triage: chart taken"), std::string::npos) << run.transcript;
+
+  // Walked on into the bed zone: the triage completes one second later.
+  const double atBed = zone("trigger_enter", "Activities/Triage/Bed Zone");
+  ASSERT_GT(atBed, 6.0) << run.transcript;
+  EXPECT_GT(At(samples, atBed).z, 6.0f);
+  const std::vector<json> completed = Events(run.lines, "activity_complete");
+  ASSERT_EQ(completed.size(), 1u) << run.transcript;
+  EXPECT_EQ(completed[0]["activity"], "Activities/Triage:Activity");
+  EXPECT_NEAR(completed[0]["t"].get<double>(), atBed + 1.0, 0.02);
+
+  // Next on the completion panel stores level 4 and starts it.
+  const std::vector<json> levels = Events(run.lines, "activity");
+  ASSERT_EQ(levels.size(), 2u) << run.transcript;
+  EXPECT_EQ(levels[1]["activity"], "Activities/Discharge:Activity");
+  EXPECT_EQ(levels[1]["level"], 4);
+}
+
+
+// tests/app/input/playground-pulse.yaml on the Playground scene: the doctor walks into the zone
+// beside the patient, and the action button it arms starts the pulse check. The watch lines show
+// the action start (the state, the right hand on the wrist at full weight, the doctor pinned to
+// the spot), the clip's event 2.7 s in, and the stop (weight 0, back through "None").
+TEST(PlayByInput, ThePulseCheckInThePlaygroundShowsTheActionItsEventTheStopAndTheHandWeights) {
+  const Played run = PlayByInput("Playground", "tests/app/input/playground-pulse.yaml", 8);
+  ASSERT_EQ(run.code, 0) << run.transcript;
+  std::vector<json> watched;
+  std::copy_if(run.lines.begin(), run.lines.end(), std::back_inserter(watched),
+               [](const json& l) { return !l.contains("event") && l.value("object", "") == "Player"; });
+  ASSERT_EQ(watched.size(), 480u);
+  const auto first = [&](const std::function<bool(const json&)>& holds) {
+    auto found = std::find_if(watched.begin(), watched.end(), holds);
+    return found == watched.end() ? -1.0 : (*found)["t"].get<double>();
+  };
+  const auto at = [&](double t) -> const json& {
+    return *std::min_element(watched.begin(), watched.end(), [&](const json& a, const json& b) {
+      return std::abs(a["t"].get<double>() - t) < std::abs(b["t"].get<double>() - t);
+    });
+  };
+
+  const std::vector<json> shown = Events(run.lines, "button_show");
+  ASSERT_EQ(shown.size(), 1u) << run.transcript;
+  EXPECT_LT(shown[0]["t"].get<double>(), 3.5) << "walked into the patient's zone before the click";
+
+  const double started = first([](const json& l) { return l["HumanoidBehavior.action"] == "CheckPulse"; });
+  EXPECT_NEAR(started, 3.5, 0.02) << "the click at 3.5 s";
+  for (const json* l : {&at(3.6), &at(5.9)}) {
+    EXPECT_EQ((*l)["HumanoidBehavior.trigger"], "Pulse Check") << l->dump();
+    EXPECT_EQ((*l)["FullBodyIK.rightHandTarget"], "Patient/Wrist") << l->dump();
+    EXPECT_EQ((*l)["FullBodyIK.rightHandPosition"], 1.0) << l->dump();
+    EXPECT_EQ((*l)["FullBodyIK.rightHandRotation"], 0.0) << l->dump();
+    EXPECT_NEAR((*l)["position"][0].get<double>(), 3.1, 1e-3) << "pinned to the spot " << l->dump();
+    EXPECT_NEAR((*l)["position"][2].get<double>(), -0.2, 1e-3) << l->dump();
+    EXPECT_NEAR((*l)["rotation"][1].get<double>(), 90.0, 0.01) << "facing the patient " << l->dump();
+  }
+  EXPECT_EQ(at(4.5)["Animator.state"], "CheckPulse");
+
+  const double event = first([](const json& l) { return l["HumanoidBehavior.event"] == "PulseTaken"; });
+  EXPECT_NEAR(event - started, 2.7, 0.02) << "the clip's event";
+  EXPECT_EQ(at(event)["FullBodyIK.rightHandPosition"], 0.0) << "stopped by the event, in its frame";
+  EXPECT_EQ(at(event)["FullBodyIK.rightHandTarget"], "Patient/Wrist") << "the target stays";
+  EXPECT_LT(first([](const json& l) { return l["Animator.state"] == "Idle" && l["t"].get<double>() > 4; }), event + 0.5)
+      << "back to idle through \"None\"";
+
+  // The trace agrees: one start, the matched event and one stop, in that order.
+  const std::vector<json> starts = Events(run.lines, "action_start");
+  const std::vector<json> events = Events(run.lines, "action_event");
+  const std::vector<json> stops = Events(run.lines, "action_stop");
+  ASSERT_TRUE(starts.size() == 1 && events.size() == 1 && stops.size() == 1) << run.transcript;
+  EXPECT_EQ(starts[0]["action"], "CheckPulse");
+  EXPECT_EQ(events[0]["name"], "PulseTaken");
+  EXPECT_TRUE(events[0]["matched"].get<bool>());
+  EXPECT_EQ(stops[0]["t"], events[0]["t"]);
+}
+
+}  // namespace
