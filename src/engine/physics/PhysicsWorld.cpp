@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
@@ -234,6 +235,8 @@ struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
   SceneGraph& graph;
   btDefaultCollisionConfiguration configuration{PoolSizes()};
+  CapsuleBoxAlgorithm::CreateFunc capsuleBox{false};
+  CapsuleBoxAlgorithm::CreateFunc boxCapsule{true};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -254,6 +257,8 @@ struct PhysicsWorld::Impl {
   Impl(PhysicsWorld& o, SceneGraph& g) : owner(o), graph(g) {
     (void)kProfilerOff;
     dispatcher.setNearCallback(NearCallbackWithoutTriggers);
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders are left asleep; their bounds are updated when we move them.
     world.setForceUpdateAllAabbs(false);
