@@ -269,6 +269,27 @@ struct PhysicsWorld::Impl {
     collidesWith.fill(~0u);
   }
 
+  // Hands `callback` the broadphase proxies the ray may meet. A short ray takes the proxies whose
+  // bounds overlap its own (a cheaper test per tree node than the ray's); a long one walks the
+  // trees along the ray, which keeps far away proxies out.
+  void WalkRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback) {
+    if ((to - from).length2() > kShortRay * kShortRay) {
+      broadphase.rayTest(from, to, callback);
+      return;
+    }
+    struct Leaves final : btDbvt::ICollide {
+      explicit Leaves(btBroadphaseRayCallback& c) : callback(c) {}
+      void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+      btBroadphaseRayCallback& callback;
+    } leaves(callback);
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+    for (const btDbvt& set : broadphase.m_sets) set.collideTV(set.m_root, bounds, leaves);
+  }
+  static constexpr btScalar kShortRay = 2;
+
   static int Group(int layer) { return static_cast<int>(1u << layer); }
   int Mask(int layer) const { return static_cast<int>(collidesWith[static_cast<size_t>(layer)]); }
 
@@ -717,7 +738,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + direction / length * distance);
   RayCallback callback(from, to, layerMask, triggers);
-  impl_->broadphase.rayTest(from, to, callback);
+  impl_->WalkRay(from, to, callback);
   const ColliderEntry* entry = callback.Entry();
   if (!entry) return false;
   const float fraction = callback.Fraction();
