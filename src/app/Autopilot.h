@@ -5,22 +5,30 @@
 // - the main menu's Play;
 // - on the level selection, Next or Previous until the chosen level's page has come to rest,
 //   then that level's button (the chosen level: `level`, or the highest unlocked one);
-// - in gameplay, the action button when it is shown, and Next on the completion panel.
+// - in gameplay, the action button when it is shown, and Next on the completion panel; while
+//   neither is up it walks the player with the stick (AutopilotStick.h) to the nearest trigger
+//   zone that has something to do when the player enters and that it has not reached yet.
+
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/runtime/EngineSystem.h"
 
 namespace engine {
 class Button;
+class GameObject;
 class InputRecorder;
 class World;
 }
 
 namespace game {
 class ScrollSnapRect;
+class TriggerEvents;
 }
 
 namespace app {
+
+class AutopilotStick;
 
 class Autopilot final : public engine::EngineSystem {
  public:
@@ -28,8 +36,9 @@ class Autopilot final : public engine::EngineSystem {
   // Plays `world`, whose system it becomes: world.AddSystem<Autopilot>(world). Its presses are
   // reported to `recorder` (play --record) as clicks, when there is one; it must outlive them.
   // `level` is the level to choose on the level selection; negative: the highest unlocked.
-  explicit Autopilot(engine::World& world, engine::InputRecorder* recorder = nullptr, int level = -1)
-      : world_(world), recorder_(recorder), level_(level) {}
+  // Zones count as reached within this distance of their centre, along the ground.
+  static constexpr float kReachedMetres = 0.5f;
+  explicit Autopilot(engine::World& world, engine::InputRecorder* recorder = nullptr, int level = -1);
   void AfterLateUpdate(float deltaTime) override;
 
  private:
@@ -37,6 +46,9 @@ class Autopilot final : public engine::EngineSystem {
   // Presses `button` once it has been pressable for kReactionSeconds; `again`: a control a
   // player presses repeatedly (paging), otherwise each button is pressed once.
   void Consider(engine::Button* button, const std::string& what, double now, bool again = false);
+  // Walks the player toward the next zone, or releases the stick when there is none.
+  void Steer();
+  game::TriggerEvents* NextZone(const engine::GameObject& player) const;
 
   engine::World& world_;
   engine::InputRecorder* recorder_;
@@ -45,6 +57,9 @@ class Autopilot final : public engine::EngineSystem {
   engine::Ref<engine::Button> pressed_;
   double seenSince_ = 0.0;
   bool toldLocked_ = false;
+  AutopilotStick& stick_;
+  std::vector<engine::Ref<game::TriggerEvents>> reached_;
+  engine::Ref<game::TriggerEvents> walkingTo_;
 };
 
 }  // namespace app
