@@ -27,12 +27,12 @@ struct Played {
 
 // `wardrounds play` of `options` from a fresh install (with "Activity" stored as `level`
 // beforehand, unless it is negative), watching the player; the trace's lines, parsed.
-Played Play(app::PlayOptions options, int level) {
+Played Play(app::PlayOptions options, int level, std::vector<std::string> watch = {"Player"}) {
   TempDir data;
   if (level >= 0) engine::SqlitePreferenceStore(data.Path() / engine::SqlitePreferenceStore::kFileName).SetInt("Activity", level);
   options.dataDir = data.Path().string();
   options.traceFile = (data.Path() / "trace.jsonl").string();
-  options.watch = {"Player"};
+  options.watch = std::move(watch);
   Played played;
   played.transcript = testing_support::Captured([&](std::FILE* out) { return app::Play(options, out); }, played.code);
   std::ifstream in(options.traceFile);
@@ -174,6 +174,28 @@ TEST(PlayByInput, TheDoctorWalksRunsJumpsOntoTheStepClimbsTheSlopeAndTurnsOnTheS
   }
   EXPECT_NEAR(before.yaw, 0.0f, 0.01f);
   EXPECT_NEAR(samples.back().yaw, 16.7f, 0.1f) << Describe(samples.back());
+}
+
+// tests/app/input/playground-side-focus.yaml: running into the zone left of the start hands the
+// view to the side focus camera for its three seconds, then to the free-look camera again.
+TEST(PlayByInput, ThePlaygroundsSideZoneShowsItsFocusCameraForAWhile) {
+  app::PlayOptions options = Options("Playground", 8);
+  options.inputFile = "tests/app/input/playground-side-focus.yaml";
+  const Played run = Play(options, -1, {"Camera Rig/Main Camera"});
+  ASSERT_EQ(run.code, 0) << run.transcript;
+  std::vector<std::pair<double, std::string>> changes;  // when the live camera changed, and to which
+  for (const json& line : run.lines) {
+    if (line.contains("event") || !line.contains("CameraBrain.live")) continue;
+    const std::string live = line["CameraBrain.live"];
+    if (changes.empty() || changes.back().second != live) changes.emplace_back(line["t"].get<double>(), live);
+  }
+  ASSERT_EQ(changes.size(), 3u) << run.transcript;
+  EXPECT_EQ(changes[0].second, "Camera Rig/Free Look");
+  EXPECT_EQ(changes[1].second, "Camera Rig/Side Focus/Camera");
+  EXPECT_EQ(changes[2].second, "Camera Rig/Free Look");
+  EXPECT_TRUE(changes[1].first > 1.0 && changes[1].first < 2.2) << changes[1].first;
+  // Released after its timer and the 0.1 s in which the blend back is set up.
+  EXPECT_NEAR(changes[2].first - changes[1].first, 3.1, 0.02);
 }
 
 // The trace events of one kind, in order.
