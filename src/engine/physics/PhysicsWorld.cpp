@@ -122,8 +122,8 @@ struct BodyEntry {
   Vec3 angularVelocity{0.0f};
 };
 
-// The nearest hit among the ray's layers, mapped back to its collider: the broadphase's bounding
-// volume trees are walked along the ray, and each collider met is tested exactly (RayShapes.h).
+// The nearest hit among the ray's layers, mapped back to its collider: the broadphase hands it
+// the colliders the ray may meet (Impl::WalkRay), and each is tested exactly (RayShapes.h).
 class RayCallback final : public btBroadphaseRayCallback {
  public:
   RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, QueryTriggers triggers)
@@ -279,7 +279,7 @@ struct PhysicsWorld::Impl {
     }
     struct Leaves final : btDbvt::ICollide {
       explicit Leaves(btBroadphaseRayCallback& c) : callback(c) {}
-      void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+      void Process(const btDbvtNode* leaf) override { callback.process(static_cast<const btDbvtProxy*>(leaf->data)); }
       btBroadphaseRayCallback& callback;
     } leaves(callback);
     btVector3 low = from, high = from;
