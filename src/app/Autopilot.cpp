@@ -1,12 +1,16 @@
 #include "app/Autopilot.h"
 
+#include "app/AutopilotStick.h"
+
 #include <algorithm>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/runtime/World.h"
 #include "engine/trace/InputRecorder.h"
@@ -14,7 +18,10 @@
 #include "engine/ui/EventSystem.h"
 #include "game/cutscenes/TimelineManager.h"
 #include "game/dialogue/DialogueManager.h"
+#include "game/activities/TriggerEvents.h"
+#include "game/characters/ControllerInputManager.h"
 #include "game/flow/MainMenu.h"
+#include "game/hub/GameManager.h"
 #include "game/flow/ScrollSnapRect.h"
 #include "game/progress/PrefKeys.h"
 #include "game/ui/UIManager.h"
@@ -44,7 +51,23 @@ engine::Button* WiredButton(engine::SceneGraph& graph, std::string_view type, st
   }
   return nullptr;
 }
+
+// Whether entering `zone` does anything for `player`.
+bool HasWorkFor(const game::TriggerEvents& zone, const engine::GameObject& player) {
+  const auto& tags = zone.TriggerTags;
+  if (std::find(tags.begin(), tags.end(), player.Tag()) == tags.end()) return false;
+  return !zone.OnTriggerEnterEvent.PersistentCalls().empty() || zone.OnEnterConditionalEvents.Get();
+}
+
+engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
+
+Autopilot::Autopilot(engine::World& world, engine::InputRecorder* recorder, int level, bool skipCutscenes)
+    : world_(world),
+      recorder_(recorder),
+      level_(level),
+      skipCutscenes_(skipCutscenes),
+      stick_(world.GetInput().AddSource(std::make_unique<AutopilotStick>())) {}
 
 void Autopilot::AfterLateUpdate(float) {
   const double now = world_.GetTime().UnscaledTime();
@@ -59,18 +82,23 @@ void Autopilot::AfterLateUpdate(float) {
   game::UIManager* hud = game::UIManager::Instance(world_);
   if (!hud) return;
   if (engine::Button* next = Pressable(NextButtonOf(hud->MissionCompletePanel.Get()))) {
+    stick_.Release();
     Consider(next, "Next", now);
   } else if (engine::Button* more = ContinueButton()) {
+    stick_.Release();
     Consider(more, "continue", now, true);
   } else if (engine::Button* skip = SkipButton()) {
+    stick_.Release();
     Consider(skip, "skip", now, true);
   } else if (engine::Button* action = Pressable(hud->ActionButton.Get())) {
+    stick_.Release();
     Consider(action, "the action button", now);
   } else {
     // Nothing to press: a button pressed before and hidden since may be armed again later (the
     // action button of a level's next interaction point), and is pressed again when it shows.
     waitingFor_.Reset();
     pressed_.Reset();
+    Steer();
   }
 }
 
@@ -84,6 +112,50 @@ engine::Button* Autopilot::SkipButton() {
   const game::TimelineManager* cutscenes = skipCutscenes_ ? game::TimelineManager::Instance(world_) : nullptr;
   if (!cutscenes || !cutscenes->IsTimelinePlaying()) return nullptr;
   return Pressable(cutscenes->SkipButton.Get());
+}
+
+void Autopilot::Steer() {
+  const game::GameManager* hub = game::GameManager::Instance(world_);
+  const engine::GameObject* player = hub && hub->Player ? &hub->Player->GetGameObject() : nullptr;
+  const auto* controller = player ? player->GetComponent<game::ControllerInputManager>() : nullptr;
+  game::TriggerEvents* zone = controller ? NextZone(*player) : nullptr;
+  if (!zone) {
+    stick_.Release();
+    walkingTo_.Reset();
+    return;
+  }
+  if (walkingTo_.Get() != zone) {
+    walkingTo_ = engine::Ref<game::TriggerEvents>(zone);
+    engine::Log::Info("Autopilot walks to " + zone->GetGameObject().Path());
+  }
+  const engine::Vec3 way = Flat(zone->GetTransform().Position() - player->GetTransform().Position());
+  if (glm::length(way) <= kReachedMetres) {
+    reached_.emplace_back(zone);
+    stick_.Release();
+    return;
+  }
+  // The stick is read relative to the camera's heading (world axes without a camera).
+  const engine::Transform* camera = controller->Camera();
+  const engine::Vec3 forward = camera ? engine::SafeNormalize(Flat(camera->Forward())) : engine::Vec3(0, 0, 1);
+  const engine::Vec3 right = camera ? engine::SafeNormalize(Flat(camera->Right())) : engine::Vec3(1, 0, 0);
+  const engine::Vec3 heading = glm::normalize(way);
+  stick_.Push(glm::dot(heading, right), glm::dot(heading, forward));
+}
+
+// The nearest zone with something to do on entering that has not been reached yet.
+game::TriggerEvents* Autopilot::NextZone(const engine::GameObject& player) const {
+  game::TriggerEvents* nearest = nullptr;
+  float best = 0.0f;
+  for (game::TriggerEvents* zone : world_.Graph().FindObjectsOfType<game::TriggerEvents>()) {
+    if (!zone->IsActiveAndEnabled() || !HasWorkFor(*zone, player)) continue;
+    if (std::any_of(reached_.begin(), reached_.end(), [&](const auto& r) { return r.Get() == zone; })) continue;
+    const float distance = glm::length(Flat(zone->GetTransform().Position() - player.GetTransform().Position()));
+    if (!nearest || distance < best) {
+      nearest = zone;
+      best = distance;
+    }
+  }
+  return nearest;
 }
 
 void Autopilot::ChooseLevel(game::ScrollSnapRect& selection, double now) {

@@ -5,26 +5,34 @@
 // - the main menu's Play;
 // - on the level selection, Next or Previous until the chosen level's page has come to rest,
 //   then that level's button (the chosen level: `level`, or the highest unlocked one);
-// - in gameplay, the action button when it is shown, and Next on the completion panel;
+// - in gameplay, the action button when it is shown, and Next on the completion panel; while
+//   neither is up it walks the player with the stick (AutopilotStick.h) to the nearest trigger
+//   zone that has something to do when the player enters and that it has not reached yet;
 // - in a conversation, the dialogue panel's continue button (the one wired to
 //   DialogueManager.DisplayNextSentence), once the line shown is fully typed;
 // - in a skippable cutscene, the skip button, only when asked to (`skipCutscenes`).
 // Next comes first, then the continue button, the skip button and the action button.
+
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/runtime/EngineSystem.h"
 
 namespace engine {
 class Button;
+class GameObject;
 class InputRecorder;
 class World;
 }
 
 namespace game {
 class ScrollSnapRect;
+class TriggerEvents;
 }
 
 namespace app {
+
+class AutopilotStick;
 
 class Autopilot final : public engine::EngineSystem {
  public:
@@ -33,9 +41,10 @@ class Autopilot final : public engine::EngineSystem {
   // reported to `recorder` (play --record) as clicks, when there is one; it must outlive them.
   // `level` is the level to choose on the level selection; negative: the highest unlocked.
   // `skipCutscenes`: press the skip button of skippable cutscenes (otherwise they play through).
+  // Zones count as reached within this distance of their centre, along the ground.
+  static constexpr float kReachedMetres = 0.5f;
   explicit Autopilot(engine::World& world, engine::InputRecorder* recorder = nullptr, int level = -1,
-                     bool skipCutscenes = false)
-      : world_(world), recorder_(recorder), level_(level), skipCutscenes_(skipCutscenes) {}
+                     bool skipCutscenes = false);
   void AfterLateUpdate(float deltaTime) override;
 
  private:
@@ -48,6 +57,9 @@ class Autopilot final : public engine::EngineSystem {
   // player presses repeatedly (paging), otherwise each button is pressed once while it stays
   // shown (in gameplay, once per showing).
   void Consider(engine::Button* button, const std::string& what, double now, bool again = false);
+  // Walks the player toward the next zone, or releases the stick when there is none.
+  void Steer();
+  game::TriggerEvents* NextZone(const engine::GameObject& player) const;
 
   engine::World& world_;
   engine::InputRecorder* recorder_;
@@ -57,6 +69,9 @@ class Autopilot final : public engine::EngineSystem {
   engine::Ref<engine::Button> pressed_;
   double seenSince_ = 0.0;
   bool toldLocked_ = false;
+  AutopilotStick& stick_;
+  std::vector<engine::Ref<game::TriggerEvents>> reached_;
+  engine::Ref<game::TriggerEvents> walkingTo_;
 };
 
 }  // namespace app

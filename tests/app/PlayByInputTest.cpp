@@ -19,29 +19,39 @@ namespace {
 using nlohmann::json;
 using testing_support::TempDir;
 
-// `wardrounds play --scene SCENE --input FILE --watch Player --trace T` from a fresh install (with
-// "Activity" stored as `level` beforehand, unless it is negative); the trace's lines, parsed.
 struct Played {
   int code = -1;
   std::string transcript;
   std::vector<json> lines;
 };
 
-Played PlayByInput(const std::string& scene, const std::string& inputFile, double seconds, int level = -1) {
+// `wardrounds play` of `options` from a fresh install (with "Activity" stored as `level`
+// beforehand, unless it is negative), watching the player; the trace's lines, parsed.
+Played Play(app::PlayOptions options, int level, std::vector<std::string> watch = {"Player"}) {
   TempDir data;
   if (level >= 0) engine::SqlitePreferenceStore(data.Path() / engine::SqlitePreferenceStore::kFileName).SetInt("Activity", level);
-  app::PlayOptions options;
-  options.scene = scene;
-  options.seconds = seconds;
   options.dataDir = data.Path().string();
   options.traceFile = (data.Path() / "trace.jsonl").string();
-  options.watch = {"Player"};
-  options.inputFile = inputFile;
+  options.watch = std::move(watch);
   Played played;
   played.transcript = testing_support::Captured([&](std::FILE* out) { return app::Play(options, out); }, played.code);
   std::ifstream in(options.traceFile);
   for (std::string line; std::getline(in, line);) played.lines.push_back(json::parse(line));
   return played;
+}
+
+app::PlayOptions Options(const std::string& scene, double seconds) {
+  app::PlayOptions options;
+  options.scene = scene;
+  options.seconds = seconds;
+  return options;
+}
+
+// `wardrounds play --scene SCENE --input FILE --watch Player --trace T`.
+Played PlayByInput(const std::string& scene, const std::string& inputFile, double seconds, int level = -1) {
+  app::PlayOptions options = Options(scene, seconds);
+  options.inputFile = inputFile;
+  return Play(options, level);
 }
 
 // One watch sample of the player, as the test reads it.
@@ -166,6 +176,28 @@ TEST(PlayByInput, TheDoctorWalksRunsJumpsOntoTheStepClimbsTheSlopeAndTurnsOnTheS
   EXPECT_NEAR(samples.back().yaw, 16.7f, 0.1f) << Describe(samples.back());
 }
 
+// tests/app/input/playground-side-focus.yaml: running into the zone left of the start hands the
+// view to the side focus camera for its three seconds, then to the free-look camera again.
+TEST(PlayByInput, ThePlaygroundsSideZoneShowsItsFocusCameraForAWhile) {
+  app::PlayOptions options = Options("Playground", 8);
+  options.inputFile = "tests/app/input/playground-side-focus.yaml";
+  const Played run = Play(options, -1, {"Camera Rig/Main Camera"});
+  ASSERT_EQ(run.code, 0) << run.transcript;
+  std::vector<std::pair<double, std::string>> changes;  // when the live camera changed, and to which
+  for (const json& line : run.lines) {
+    if (line.contains("event") || !line.contains("CameraBrain.live")) continue;
+    const std::string live = line["CameraBrain.live"];
+    if (changes.empty() || changes.back().second != live) changes.emplace_back(line["t"].get<double>(), live);
+  }
+  ASSERT_EQ(changes.size(), 3u) << run.transcript;
+  EXPECT_EQ(changes[0].second, "Camera Rig/Free Look");
+  EXPECT_EQ(changes[1].second, "Camera Rig/Side Focus/Camera");
+  EXPECT_EQ(changes[2].second, "Camera Rig/Free Look");
+  EXPECT_TRUE(changes[1].first > 1.0 && changes[1].first < 2.2) << changes[1].first;
+  // Released after its timer and the 0.1 s in which the blend back is set up.
+  EXPECT_NEAR(changes[2].first - changes[1].first, 3.1, 0.02);
+}
+
 // The trace events of one kind, in order.
 std::vector<json> Events(const std::vector<json>& lines, const std::string& kind) {
   std::vector<json> events;
@@ -269,6 +301,41 @@ TEST(PlayByInput, ThePulseCheckInThePlaygroundShowsTheActionItsEventTheStopAndTh
   EXPECT_EQ(events[0]["name"], "PulseTaken");
   EXPECT_TRUE(events[0]["matched"].get<bool>());
   EXPECT_EQ(stops[0]["t"], events[0]["t"]);
+}
+
+// The autopilot walks the triage level with the stick: to the desk zone, the action button, on
+// to the bed zone, and Next; a recording of that run replays it exactly without the autopilot.
+TEST(AutopilotSteering, TheAutopilotWalksTheTriageLevelToItsCompletionAndItsRecordingReplaysIt) {
+  TempDir files;
+  app::PlayOptions recorded = Options("Gameplay", 13);
+  recorded.autopilot = true;
+  recorded.recordFile = (files.Path() / "recording.yaml").string();
+  const Played run = Play(recorded, 3);
+  ASSERT_EQ(run.code, 0) << run.transcript;
+  const size_t toDesk = run.transcript.find("Autopilot walks to Activities/Triage/Desk Zone");
+  const size_t press = run.transcript.find("Autopilot presses the action button");
+  const size_t toBed = run.transcript.find("Autopilot walks to Activities/Triage/Bed Zone");
+  const size_t next = run.transcript.find("Autopilot presses Next");
+  ASSERT_TRUE(toDesk < press && press < toBed && toBed < next && next != std::string::npos) << run.transcript;
+  const std::vector<json> completed = Events(run.lines, "activity_complete");
+  ASSERT_FALSE(completed.empty()) << run.transcript;
+  EXPECT_EQ(completed[0]["activity"], "Activities/Triage:Activity");
+
+  // Walked, not placed: no frame moves the doctor further than a walking step.
+  const std::vector<Sample> samples = PlayerSamples(run.lines);
+  const Sample* arrived = First(samples, 0, [](const Sample& s) { return s.z > 7.0f; });
+  ASSERT_NE(arrived, nullptr) << "walked on to the bed";
+  for (size_t i = 1; i < samples.size() && samples[i].t <= arrived->t; ++i) {
+    if (samples[i].t < 0.1) continue;  // the level places the doctor at its start
+    const Sample& before = samples[i - 1];
+    ASSERT_LT(std::hypot(samples[i].x - before.x, samples[i].z - before.z), 0.05f) << Describe(before) << "\n" << Describe(samples[i]);
+  }
+
+  app::PlayOptions replayed = Options("Gameplay", 13);
+  replayed.inputFile = recorded.recordFile;
+  const Played replay = Play(replayed, 3);
+  ASSERT_EQ(replay.code, 0) << replay.transcript;
+  EXPECT_EQ(replay.lines, run.lines);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
@@ -122,8 +123,8 @@ struct BodyEntry {
   Vec3 angularVelocity{0.0f};
 };
 
-// The nearest hit among the ray's layers, mapped back to its collider: the broadphase's bounding
-// volume trees are walked along the ray, and each collider met is tested exactly (RayShapes.h).
+// The nearest hit among the ray's layers, mapped back to its collider: the broadphase hands it
+// the colliders the ray may meet (Impl::WalkRay), and each is tested exactly (RayShapes.h).
 class RayCallback final : public btBroadphaseRayCallback {
  public:
   RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, QueryTriggers triggers)
@@ -256,6 +257,8 @@ struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
   SceneGraph& graph;
   btDefaultCollisionConfiguration configuration{PoolSizes()};
+  CapsuleBoxAlgorithm::CreateFunc capsuleBox{false};
+  CapsuleBoxAlgorithm::CreateFunc boxCapsule{true};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -279,6 +282,8 @@ struct PhysicsWorld::Impl {
     (void)kProfilerOff;
     dispatcher.setNearCallback(NearCallbackWithoutTriggers);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&fixedPairFilter);
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders are left asleep; their bounds are updated when we move them.
     world.setForceUpdateAllAabbs(false);
@@ -288,6 +293,27 @@ struct PhysicsWorld::Impl {
     broadphase.m_fupdates = 0;
     collidesWith.fill(~0u);
   }
+
+  // Hands `callback` the broadphase proxies the ray may meet. A short ray takes the proxies whose
+  // bounds overlap its own (a cheaper test per tree node than the ray's); a long one walks the
+  // trees along the ray, which keeps far away proxies out.
+  void WalkRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback) {
+    if ((to - from).length2() > kShortRay * kShortRay) {
+      broadphase.rayTest(from, to, callback);
+      return;
+    }
+    struct Leaves final : btDbvt::ICollide {
+      explicit Leaves(btBroadphaseRayCallback& c) : callback(c) {}
+      void Process(const btDbvtNode* leaf) override { callback.process(static_cast<const btDbvtProxy*>(leaf->data)); }
+      btBroadphaseRayCallback& callback;
+    } leaves(callback);
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+    for (const btDbvt& set : broadphase.m_sets) set.collideTV(set.m_root, bounds, leaves);
+  }
+  static constexpr btScalar kShortRay = 2;
 
   static int Group(int layer) { return static_cast<int>(1u << layer); }
   int Mask(int layer) const { return static_cast<int>(collidesWith[static_cast<size_t>(layer)]); }
@@ -771,7 +797,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
   const btVector3 to = ToBullet(origin + direction / length * distance);
   RayCallback callback(from, to, layerMask, triggers);
   impl_->FlushPendingProxies();
-  impl_->broadphase.rayTest(from, to, callback);
+  impl_->WalkRay(from, to, callback);
   const ColliderEntry* entry = callback.Entry();
   if (!entry) return false;
   const float fraction = callback.Fraction();

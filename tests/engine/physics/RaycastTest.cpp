@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"Down", {2, 3, 0}, {0, -1, 0}, 10, kAll, QueryTriggers::Ignore, "Floor", 4.0f},
                       RayCase{"InfiniteDistance", {0, 0, -1000}, {0, 0, 1}, engine::Physics::kInfinity, kWaterBit,
                               QueryTriggers::Ignore, "B", 1009.5f},
+                      // Short rays (2 m at most) find their colliders by bounds rather than along the ray.
+                      RayCase{"ShortRayHits", {0, 0, 3.6f}, {0, 0, 1}, 1.5f, kAll, QueryTriggers::Ignore, "A", 0.9f},
+                      RayCase{"ShortRayStopsShort", {0, 0, 3.6f}, {0, 0, 1}, 0.8f, kAll, QueryTriggers::Ignore, nullptr, 0},
+                      RayCase{"ShortRayDown", {2, 0, 0}, {0, -1, 0}, 1.5f, kAll, QueryTriggers::Ignore, "Floor", 1.0f},
                       RayCase{"ZeroDirection", {}, {0, 0, 0}, 100, kAll, QueryTriggers::Collide, nullptr, 0},
                       RayCase{"ZeroDistance", {}, {0, 0, 1}, 0, kAll, QueryTriggers::Collide, nullptr, 0}),
     [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });

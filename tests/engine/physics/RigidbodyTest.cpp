@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 
 namespace physics_test {
@@ -35,6 +36,43 @@ TEST_F(RigidbodyTest, FallsOntoTheFloorAndComesToRest) {
   Seconds(3.0);
   EXPECT_NEAR(ball.Position().y, 0.5f, 0.02f);
   EXPECT_NEAR(glm::length(ball.velocity), 0.0f, 0.05f);
+}
+
+// Capsules against boxes, in both orders of the pair: bodies come to rest on the surfaces and stop
+// at walls, to the shapes' margins.
+TEST_F(RigidbodyTest, CapsulesAndBoxesRestOnAndStopAtEachOther) {
+  Floor();
+  const auto capsule = [&](const std::string& name, Vec3 at, engine::CapsuleCollider::Axis axis) -> engine::GameObject& {
+    engine::GameObject& o = Make(name, at);
+    auto& shape = Add<engine::CapsuleCollider>(o);
+    shape.radius = 0.3f;
+    shape.height = 1.8f;
+    shape.direction = axis;
+    if (axis == engine::CapsuleCollider::Axis::Y) shape.center = Vec3(0, 0.9f, 0);
+    return o;
+  };
+  engine::Rigidbody& standing = Body(capsule("Standing", Vec3(0, 2, 0), engine::CapsuleCollider::Axis::Y), true);
+  standing.constraints = RigidbodyConstraints::FreezeRotation;
+  engine::Rigidbody& lying = Body(capsule("Lying", Vec3(4, 2, 0), engine::CapsuleCollider::Axis::X), true);
+  lying.constraints = RigidbodyConstraints::FreezeRotation;
+  // A crate dropped onto a log lying on the floor: the box comes first in that pair.
+  capsule("Log", Vec3(-4, 0.3f, 0), engine::CapsuleCollider::Axis::Z);
+  engine::GameObject& crate = Make("Crate", Vec3(-4, 2, 0));
+  Box(crate, Vec3(1.0f));
+  engine::Rigidbody& crateBody = Body(crate, true);
+  crateBody.constraints = RigidbodyConstraints::FreezeRotation;
+  // A capsule sliding into a wall whose face is at x = 1.5.
+  Box(Make("Wall", Vec3(2, 1, 6)), Vec3(1, 2, 4));
+  engine::Rigidbody& slider = Body(capsule("Slider", Vec3(-1, 0, 6), engine::CapsuleCollider::Axis::Y));
+  slider.constraints = RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY;
+  slider.velocity = Vec3(2, 0, 0);
+  Seconds(3.0);
+
+  EXPECT_NEAR(standing.Position().y, 0.0f, 0.03f) << "its feet on the floor";
+  EXPECT_NEAR(lying.Position().y, 0.3f, 0.03f) << "its side on the floor";
+  EXPECT_NEAR(crateBody.Position().y, 1.1f, 0.03f) << "on top of the log";
+  EXPECT_NEAR(slider.Position().x, 1.2f, 0.03f) << "its side against the wall";
+  for (const engine::Rigidbody* body : {&standing, &lying, &crateBody}) EXPECT_NEAR(glm::length(body->velocity), 0.0f, 0.05f);
 }
 
 TEST_F(RigidbodyTest, WithoutGravityKeepsItsWrittenVelocity) {
