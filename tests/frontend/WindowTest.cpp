@@ -188,4 +188,30 @@ TEST(Window, ShowsTheMainMenuTheRatingPromptAndTheLevelSelection) {
   EXPECT_GT(Difference(b, c), 0.01) << "the level selection did not replace the menu";
 }
 
+// Level 6 opens with the nurse's first line: before it the level, then the dialogue panel with the
+// line typed and the nurse's focus camera live.
+TEST(Window, ShowsTheDialoguePanelWithItsTypedLine) {
+  const std::string xvfb = FindXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps brings it): the window is not tested";
+  XServer server(xvfb);
+  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+  const fs::path out = FreshFolder("window-dialogue-test");
+  const std::string data = (out / "data").string();
+  ASSERT_EQ(std::system(("'" + std::string(WR_EXECUTABLE) + "' prefs --data-dir '" + data + "' set Activity 6 > /dev/null").c_str()), 0);
+  const fs::path before = out / "before.png", line = out / "line.png";
+  const int status = RunInWindow(server.Display(), out,
+                                 "play --autopilot --offline --scene Gameplay --seconds 2.2 --data-dir '" + data +
+                                     "' --screenshot 0.3:'" + before.string() + "' --screenshot 2:'" + line.string() + "'");
+  const std::string transcript = ReadAll(out / "transcript.txt");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_NE(transcript.find("Nurse: \"Good morning, doctor. The night was quiet.\""), std::string::npos) << transcript;
+
+  const Picture a = Load(before), b = Load(line);
+  ASSERT_EQ(a.width, 1280) << transcript;
+  ASSERT_EQ(b.width, 1280) << transcript;
+  EXPECT_GT(ColourCount(b), 20u) << "the dialogue frame is blank";
+  EXPECT_GT(Difference(a, b), 0.01) << "the dialogue did not change the picture";
+}
+
 }  // namespace
