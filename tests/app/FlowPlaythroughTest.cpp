@@ -56,6 +56,7 @@ TEST(FlowPlaythrough, AFreshInstallGoesFromTheSplashToLevelZeroAndTheNextRunResu
                     "Activity = 0",
                     "Loading Hospital: 0%",
                     "Scene loaded: Hospital (additive)",
+                    "Mission brief: Greet the patient at the reception desk",
                     "Preference \"UnLocked_Activity\" = 1",
                 });
 

@@ -44,6 +44,7 @@ void GeneralManager::UpdateMissionBrief(const std::string& t) {
   panel->SetActive(true);
   PlayBrief("Up");
   if (label) label->SetText(t);
+  engine::Log::Info("Mission brief: " + t, this);
   Invoke("MissionBriefDown", kMissionBriefTime);
 }
 
