@@ -22,6 +22,7 @@
 #include "game/characters/ControllerInputManager.h"
 #include "game/flow/MainMenu.h"
 #include "game/hub/GameManager.h"
+#include "game/navigation/PathManager.h"
 #include "game/flow/ScrollSnapRect.h"
 #include "game/progress/PrefKeys.h"
 #include "game/ui/UIManager.h"
@@ -128,18 +129,33 @@ void Autopilot::Steer() {
     walkingTo_ = engine::Ref<game::TriggerEvents>(zone);
     engine::Log::Info("Autopilot walks to " + zone->GetGameObject().Path());
   }
-  const engine::Vec3 way = Flat(zone->GetTransform().Position() - player->GetTransform().Position());
-  if (glm::length(way) <= kReachedMetres) {
+  const engine::Vec3 at = player->GetTransform().Position();
+  if (glm::length(Flat(zone->GetTransform().Position() - at)) <= kReachedMetres) {
     reached_.emplace_back(zone);
     stick_.Release();
     return;
   }
+  const engine::Vec3 way = Flat(Waypoint(at, zone->GetTransform().Position()) - at);
+  if (glm::length(way) < 1e-4f) return;
   // The stick is read relative to the camera's heading (world axes without a camera).
   const engine::Transform* camera = controller->Camera();
   const engine::Vec3 forward = camera ? engine::SafeNormalize(Flat(camera->Forward())) : engine::Vec3(0, 0, 1);
   const engine::Vec3 right = camera ? engine::SafeNormalize(Flat(camera->Right())) : engine::Vec3(1, 0, 0);
   const engine::Vec3 heading = glm::normalize(way);
   stick_.Push(glm::dot(heading, right), glm::dot(heading, forward));
+}
+
+engine::Vec3 Autopilot::Waypoint(engine::Vec3 at, engine::Vec3 zone) {
+  const game::PathManager* guide = game::PathManager::Instance(world_);
+  if (!guide || guide->corners.size() < 2 || glm::length(Flat(guide->corners.back() - zone)) > kLineToZoneMetres) {
+    return zone;
+  }
+  if (guide->corners != route_) {
+    route_ = guide->corners;
+    corner_ = 1;
+  }
+  while (corner_ < route_.size() && glm::length(Flat(route_[corner_] - at)) <= kReachedMetres) ++corner_;
+  return corner_ < route_.size() ? route_[corner_] : zone;
 }
 
 // The nearest zone with something to do on entering that has not been reached yet.

@@ -7,7 +7,8 @@
 //   then that level's button (the chosen level: `level`, or the highest unlocked one);
 // - in gameplay, the action button when it is shown, and Next on the completion panel; while
 //   neither is up it walks the player with the stick (AutopilotStick.h) to the nearest trigger
-//   zone that has something to do when the player enters and that it has not reached yet;
+//   zone that has something to do when the player enters and that it has not reached yet, along
+//   the guidance line's corners when the line leads there;
 // - in a conversation, the dialogue panel's continue button (the one wired to
 //   DialogueManager.DisplayNextSentence), once the line shown is fully typed;
 // - in a skippable cutscene, the skip button, only when asked to (`skipCutscenes`).
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/math/Math.h"
 #include "engine/runtime/EngineSystem.h"
 
 namespace engine {
@@ -41,8 +43,10 @@ class Autopilot final : public engine::EngineSystem {
   // reported to `recorder` (play --record) as clicks, when there is one; it must outlive them.
   // `level` is the level to choose on the level selection; negative: the highest unlocked.
   // `skipCutscenes`: press the skip button of skippable cutscenes (otherwise they play through).
-  // Zones count as reached within this distance of their centre, along the ground.
+  // Zones and the guidance line's corners count as reached within this distance, along the ground.
   static constexpr float kReachedMetres = 0.5f;
+  // The guidance line is followed when it ends this close to the zone walked to.
+  static constexpr float kLineToZoneMetres = 2.0f;
   explicit Autopilot(engine::World& world, engine::InputRecorder* recorder = nullptr, int level = -1,
                      bool skipCutscenes = false);
   void AfterLateUpdate(float deltaTime) override;
@@ -60,6 +64,9 @@ class Autopilot final : public engine::EngineSystem {
   // Walks the player toward the next zone, or releases the stick when there is none.
   void Steer();
   game::TriggerEvents* NextZone(const engine::GameObject& player) const;
+  // Where to walk from `at` toward `zone`: the guidance line's next corner when the line leads
+  // there, else the zone itself.
+  engine::Vec3 Waypoint(engine::Vec3 at, engine::Vec3 zone);
 
   engine::World& world_;
   engine::InputRecorder* recorder_;
@@ -72,6 +79,8 @@ class Autopilot final : public engine::EngineSystem {
   AutopilotStick& stick_;
   std::vector<engine::Ref<game::TriggerEvents>> reached_;
   engine::Ref<game::TriggerEvents> walkingTo_;
+  std::vector<engine::Vec3> route_;  // the guidance line's corners being followed
+  size_t corner_ = 1;
 };
 
 }  // namespace app

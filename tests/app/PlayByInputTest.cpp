@@ -338,4 +338,57 @@ TEST(AutopilotSteering, TheAutopilotWalksTheTriageLevelToItsCompletionAndItsReco
   EXPECT_EQ(replay.lines, run.lines);
 }
 
+// A screen stands between the doctor and the goal, and the guidance line leads round it: the
+// autopilot walks the line's corners and reaches the goal, where walking straight at it would
+// leave the doctor pressed against the screen.
+TEST(AutopilotSteering, TheAutopilotFollowsTheGuidanceLineRoundAWall) {
+  TempDir content;
+  std::filesystem::copy("content", content.Path(), std::filesystem::copy_options::recursive);
+  testing_support::WriteFile(content.Path() / "scenes" / "Detour.yaml", R"(objects:
+  - name: Hub
+    components: [GameManager: {Player: Player}]
+  - name: Player
+    tag: Player
+    layer: Player
+    components:
+      - Animator: {controller: characters/Doctor/DoctorAnimator.yaml}
+      - ControllerInputManager: {}
+      - CharacterController: {m_Grounder: characters/Doctor/DoctorGrounder.yaml, GroundMask: [Default],
+                              ForwardMask: [Default], ForwarCastHeight: 0.5, ForwarCastDistance: 0.6}
+      - CapsuleCollider: {radius: 0.4, height: 1.6, center: [0, 1, 0]}
+      - Rigidbody: {mass: 70, constraints: FreezeRotation}
+  - name: HUD
+    layer: UI
+    components: [UIManager: {}]
+  - name: Floor
+    transform: {position: [0, -0.5, 0]}
+    components: [BoxCollider: {size: [20, 1, 20]}]
+  - name: Screen
+    transform: {position: [0, 1.5, 4]}
+    components: [BoxCollider: {size: [5, 3, 0.3]}]
+  - name: Guidance
+    components:
+      - PathManager: {pathMaterial: materials/GuidanceLine.yaml}
+      - EventTriggersDelay: {EnableDelay: 0.5, OnEnableEvent: [{target: Guidance, call: PathManager.FindPath}]}
+  - name: Goal
+    transform: {position: [0, 0, 7]}
+    components:
+      - PathTarget: {}
+      - BoxCollider: {isTrigger: true, size: [1, 2, 1], center: [0, 1, 0]}
+      - TriggerEvents: {OnTriggerEnterEvent: [{target: Hub, call: GameManager.GoogleAnalytic, arg: Goal reached}]}
+)");
+  app::PlayOptions options = Options("Detour", 16);
+  options.contentDir = content.Path().string();
+  options.autopilot = true;
+  const Played run = Play(options, -1);
+  ASSERT_EQ(run.code, 0) << run.transcript;
+  EXPECT_NE(run.transcript.find("Autopilot walks to Goal"), std::string::npos) << run.transcript;
+  EXPECT_NE(run.transcript.find("Goal reached"), std::string::npos) << run.transcript;
+  // Round the screen's end, not through it.
+  const std::vector<Sample> samples = PlayerSamples(run.lines);
+  const Sample* passing = First(samples, 0, [](const Sample& s) { return s.z > 4.0f; });
+  ASSERT_NE(passing, nullptr) << run.transcript;
+  EXPECT_GT(std::abs(passing->x), 2.5f) << "passed the screen at x " << passing->x;
+}
+
 }  // namespace
