@@ -2,12 +2,10 @@
 // 200-character line typed on the dialogue panel one character per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "BenchContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
@@ -20,24 +18,6 @@
 #include "engine/timeline/TimelineSystem.h"
 #include "game/dialogue/DialogueManager.h"
 #include "game/dialogue/DialogueTrigger.h"
-
-namespace {
-
-// Counts every allocation, to show a frame allocates nothing.
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// GCC sees malloc inside a replaced operator new and free inside the matching delete as a
-// mismatch; for a replacement pair that is exactly right.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -103,12 +83,12 @@ void BM_CutsceneFrame(benchmark::State& state) {
   auto* director = world.Graph().Find("Director")->GetComponent<engine::PlayableDirector>();
   engine::TimelineSystem& timeline = *engine::TimelineSystem::Of(world);
   director->Play();
-  const long before = gAllocations.load();
+  const long before = bench_support::Allocations();
   for (auto _ : state) {
     timeline.Animate(1.0f / 60.0f);
     if (director->Time() >= 9.9) director->SetTime(0.0);
   }
-  state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("items = frames of a 5-track cutscene");
 }
@@ -141,9 +121,9 @@ void BM_TypeSentence(benchmark::State& state) {
   long typingAllocations = 0;
   for (auto _ : state) {
     talk->TriggerDialogue();
-    const long before = gAllocations.load();
+    const long before = bench_support::Allocations();
     for (int frame = 1; frame < 199; ++frame) world.Frame(1.0f / 60.0f);  // characters 2 to 199
-    typingAllocations += gAllocations.load() - before;
+    typingAllocations += bench_support::Allocations() - before;
     world.Frame(1.0f / 60.0f);  // the last character, written to the log
     if (!manager.SentenceTyped()) state.SkipWithError("the line was not typed in 200 frames");
     manager.DisplayNextSentence();

@@ -1,37 +1,17 @@
 // The hub's tick list against a plain loop of virtual calls over the same components.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <unistd.h>
 
+#include "AllocationCounter.h"
 #include "BenchContent.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/IUpdateOptimizer.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
-
-namespace {
-
-// Counts every allocation, to show a pass allocates nothing.
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// GCC sees malloc inside a replaced operator new and free inside the matching delete as a
-// mismatch; for a replacement pair that is exactly right.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -74,9 +54,9 @@ struct Scene {
 
 void BM_HubTickList(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
-  const long before = gAllocations.load();
+  const long before = bench_support::Allocations();
   for (auto _ : state) scene.hub->m_TickUpdate.Invoke();
-  state.counters["allocs/pass"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs/pass"] = static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_HubTickList)->Arg(10000);

@@ -1,8 +1,11 @@
 #pragma once
 // What a command wrote to the stream it was given, for the app tests.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -24,6 +27,16 @@ std::string Captured(F&& command, int& code) {
   std::FILE* out = std::tmpfile();
   code = command(out);
   return Drain(out);
+}
+
+// Each step must appear in `transcript` after the previous one.
+inline void ExpectInOrder(const std::string& transcript, const std::vector<std::string>& steps) {
+  size_t at = 0;
+  for (const std::string& step : steps) {
+    const size_t found = transcript.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << transcript;
+    at = found + step.size();
+  }
 }
 
 }  // namespace testing_support

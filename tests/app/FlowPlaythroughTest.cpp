@@ -11,6 +11,7 @@
 namespace {
 
 using testing_support::Captured;
+using testing_support::ExpectInOrder;
 using testing_support::TempDir;
 
 std::string PlayFromTheSplash(const std::string& dataDir, double seconds, int level = -1) {
@@ -26,15 +27,6 @@ std::string PlayFromTheSplash(const std::string& dataDir, double seconds, int le
   return transcript;
 }
 
-// Each step must appear after the previous one.
-void ExpectInOrder(const std::string& transcript, const std::vector<std::string>& steps) {
-  size_t at = 0;
-  for (const std::string& step : steps) {
-    const size_t found = transcript.find(step, at);
-    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << transcript;
-    at = found + step.size();
-  }
-}
 
 TEST(FlowPlaythrough, AFreshInstallGoesFromTheSplashToLevelZeroAndTheNextRunResumes) {
   TempDir data;

@@ -15,6 +15,7 @@
 
 namespace {
 
+using testing_support::ExpectInOrder;
 using testing_support::TempDir;
 
 std::string PlayHandover(bool skipCutscenes, double seconds = 14, bool autopilot = true) {
@@ -36,15 +37,6 @@ std::string PlayHandover(bool skipCutscenes, double seconds = 14, bool autopilot
   return transcript;
 }
 
-// Each step must appear after the previous one.
-void ExpectInOrder(const std::string& transcript, const std::vector<std::string>& steps) {
-  size_t at = 0;
-  for (const std::string& step : steps) {
-    const size_t found = transcript.find(step, at);
-    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << transcript;
-    at = found + step.size();
-  }
-}
 
 const std::string kLive = R"("CameraBrain.live":")";
 
