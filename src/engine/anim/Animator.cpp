@@ -217,7 +217,8 @@ void Animator::BlendWeights(const AnimatorState& state) const {
   const size_t n = blend.motions.size();
   weights_.assign(n, 0.0f);
   if (n == 0) return;
-  const Vec2 at{GetFloat(blend.parameterX), blend.parameterY.empty() ? 0.0f : GetFloat(blend.parameterY)};
+  const auto value = [&](int index) { return index >= 0 ? parameters_[index].value : 0.0f; };
+  const Vec2 at{value(blend.parameterXIndex), value(blend.parameterYIndex)};
   if (blend.parameterY.empty()) {
     // 1-D: linear between the two neighbouring thresholds, clamped at the ends.
     size_t lo = n, hi = n;
@@ -259,10 +260,10 @@ void Animator::BlendWeights(const AnimatorState& state) const {
 
 float Animator::StateLength(const AnimatorState& state) const {
   const AnimatorController& c = *controller_.Get();
-  if (!state.clip.empty()) return c.clips[c.FindClip(state.clip)].length;
+  if (state.clipIndex >= 0) return c.clips[state.clipIndex].length;
   BlendWeights(state);
   float length = 0.0f;
-  for (size_t i = 0; i < weights_.size(); ++i) length += weights_[i] * c.clips[c.FindClip(state.blend.motions[i].clip)].length;
+  for (size_t i = 0; i < weights_.size(); ++i) length += weights_[i] * c.clips[state.blend.motions[i].clipIndex].length;
   return length;
 }
 
@@ -286,10 +287,10 @@ Animator::Played Animator::PlayState(const AnimatorState& state, float& time, fl
       heaviestWeight = weight;
     }
   };
-  if (!state.clip.empty()) {
-    add(c.clips[c.FindClip(state.clip)], 1.0f);
+  if (state.clipIndex >= 0) {
+    add(c.clips[state.clipIndex], 1.0f);
   } else {
-    for (size_t i = 0; i < state.blend.motions.size(); ++i) add(c.clips[c.FindClip(state.blend.motions[i].clip)], weights_[i]);
+    for (size_t i = 0; i < state.blend.motions.size(); ++i) add(c.clips[state.blend.motions[i].clipIndex], weights_[i]);
   }
   // Events come from the clip that weighs most, so a blend does not call each step twice.
   if (heaviest) FireEvents(*heaviest, before, time, heaviest->loop);
@@ -335,7 +336,7 @@ void Animator::RunCallbacks(const AnimatorState& state, StateCallbackMoment mome
   const AnimatorController& c = *controller_.Get();
   for (const StateCallback& cb : state.callbacks) {
     if (cb.on != moment) continue;
-    const int index = c.FindParameter(cb.parameter);
+    const int index = cb.parameterIndex;
     if (index < 0) continue;
     const bool trigger = c.parameters[index].type == AnimatorParameterType::Trigger;
     parameters_[index].value = trigger ? 1.0f : cb.value;
@@ -358,9 +359,8 @@ void Animator::RunCallbacks(const AnimatorState& state, StateCallbackMoment mome
 }
 
 bool Animator::Conditions(const AnimatorTransition& transition) {
-  const AnimatorController& c = *controller_.Get();
   for (const AnimatorCondition& cond : transition.conditions) {
-    const float v = parameters_[c.FindParameter(cond.parameter)].value;
+    const float v = parameters_[cond.parameterIndex].value;
     bool holds = false;
     switch (cond.mode) {
       case AnimatorConditionMode::If: holds = v != 0.0f; break;
@@ -379,18 +379,17 @@ void Animator::TakeTransitions(int l) {
   const AnimatorController& c = *controller_.Get();
   const AnimatorLayer& layer = c.layers[l];
   Layer& run = layers_[l];
-  const std::string& current = layer.states[run.state].name;
   for (const AnimatorTransition& tr : layer.transitions) {
-    if (!tr.from.empty() && tr.from != current) continue;
-    if (tr.from.empty() && tr.to == current) continue;  // any-state transitions do not restart their own target
+    if (!tr.from.empty() && tr.fromState != run.state) continue;
+    if (tr.from.empty() && tr.toState == run.state) continue;  // any-state transitions do not restart their own target
     if (tr.hasExitTime && run.time < tr.exitTime) continue;
     if (!tr.hasExitTime && tr.conditions.empty()) continue;  // would fire every update
     if (!Conditions(tr)) continue;
     for (const AnimatorCondition& cond : tr.conditions) {
-      const int p = c.FindParameter(cond.parameter);
+      const int p = cond.parameterIndex;
       if (c.parameters[p].type == AnimatorParameterType::Trigger) parameters_[p].value = 0.0f;
     }
-    StartFade(l, AnimatorController::FindState(layer, tr.to), tr.duration, 0.0f);
+    StartFade(l, tr.toState, tr.duration, 0.0f);
     return;
   }
 }

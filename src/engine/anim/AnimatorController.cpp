@@ -106,6 +106,24 @@ int AnimatorController::FindClip(std::string_view name) const {
   return -1;
 }
 
+void AnimatorController::Resolve(AnimatorController& c) {
+  const auto parameter = [&](const std::string& name) { return name.empty() ? -1 : c.FindParameter(name); };
+  for (AnimatorLayer& layer : c.layers) {
+    for (AnimatorState& state : layer.states) {
+      state.clipIndex = state.clip.empty() ? -1 : c.FindClip(state.clip);
+      for (BlendMotion& motion : state.blend.motions) motion.clipIndex = c.FindClip(motion.clip);
+      state.blend.parameterXIndex = parameter(state.blend.parameterX);
+      state.blend.parameterYIndex = parameter(state.blend.parameterY);
+      for (StateCallback& cb : state.callbacks) cb.parameterIndex = parameter(cb.parameter);
+    }
+    for (AnimatorTransition& tr : layer.transitions) {
+      tr.fromState = tr.from.empty() ? -1 : FindState(layer, tr.from);
+      tr.toState = FindState(layer, tr.to);
+      for (AnimatorCondition& cond : tr.conditions) cond.parameterIndex = parameter(cond.parameter);
+    }
+  }
+}
+
 int AnimatorController::FindState(const AnimatorLayer& layer, std::string_view name) {
   for (size_t i = 0; i < layer.states.size(); ++i) {
     if (layer.states[i].name == name) return static_cast<int>(i);

@@ -89,6 +89,7 @@ struct AnimationClip {
 
 struct BlendMotion {
   std::string clip;
+  int clipIndex = -1;  // resolved when read (AnimatorController::Resolve)
   Vec2 position{0.0f};  // where the clip sits on the blend's parameter axes (y unused in 1-D)
   static void Reflect(TypeBuilder<BlendMotion>& t);
 };
@@ -96,6 +97,7 @@ struct BlendMotion {
 struct BlendTree {
   std::string parameterX;
   std::string parameterY;  // empty: a 1-D blend
+  int parameterXIndex = -1, parameterYIndex = -1;  // resolved when read
   std::vector<BlendMotion> motions;
   static void Reflect(TypeBuilder<BlendTree>& t);
 };
@@ -105,12 +107,14 @@ struct StateCallback {
   StateCallbackMoment on = StateCallbackMoment::Enter;
   std::string parameter;
   float value = 0.0f;
+  int parameterIndex = -1;  // resolved when read
   static void Reflect(TypeBuilder<StateCallback>& t);
 };
 
 struct AnimatorState {
   std::string name;
   std::string clip;  // empty when the state blends
+  int clipIndex = -1;  // resolved when read
   BlendTree blend;
   float speed = 1.0f;
   std::vector<StateCallback> callbacks;
@@ -122,12 +126,14 @@ struct AnimatorCondition {
   std::string parameter;
   AnimatorConditionMode mode = AnimatorConditionMode::If;
   float threshold = 0.0f;
+  int parameterIndex = -1;  // resolved when read
   static void Reflect(TypeBuilder<AnimatorCondition>& t);
 };
 
 struct AnimatorTransition {
   std::string from;  // empty: from any state
   std::string to;
+  int fromState = -1, toState = -1;  // resolved when read; fromState -1 with `from` empty: any state
   float duration = 0.1f;  // seconds of cross-fade
   bool hasExitTime = false;
   float exitTime = 1.0f;  // normalised time of the source state at which it may leave
@@ -155,6 +161,10 @@ struct AnimatorController {
 
   static void Reflect(TypeBuilder<AnimatorController>& t);
   static void Validate(const AnimatorController& controller, const ContentNode& body, LoadContext& ctx);
+  // Turns the names states, blends, callbacks and transitions give into indices, once, so that
+  // an animator's update compares no strings. A name that is not found stays -1 (Validate has
+  // reported it, and the asset is not used).
+  static void Resolve(AnimatorController& controller);
 };
 
 }  // namespace engine

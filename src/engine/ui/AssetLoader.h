@@ -7,7 +7,9 @@
 // A kind registers once, next to its type, with REGISTER_ASSET(Type). Plain reflected structs
 // need nothing more: their table reads the fields. A struct may add
 //   static void Validate(const T& asset, const ContentNode& body, LoadContext& ctx);
-// to reject values its table cannot (a zero size).
+// to reject values its table cannot (a zero size), and
+//   static void Resolve(T& asset);
+// to prepare it for use once read (names turned into indices, say).
 //
 // Where files come from: the asset store of the loader reading the referring content (a World's
 // SceneLoader, or the content checker's own); an asset that refers to another asset reads it
@@ -63,6 +65,7 @@ bool AssetLoader::Register(std::string_view kindName) {
              auto asset = std::make_shared<T>();
              FieldCodec<T>::Read(body, *asset, ctx);
              if constexpr (requires { T::Validate(*asset, body, ctx); }) T::Validate(*asset, body, ctx);
+             if constexpr (requires { T::Resolve(*asset); }) T::Resolve(*asset);
              return asset;
            }});
   return true;
