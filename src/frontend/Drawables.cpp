@@ -70,19 +70,12 @@ void AddCollider(const engine::Collider& collider, Drawables& out) {
   }
 }
 
+// Each enabled component of type T on an active object.
 template <class T, class F>
 void ForEachActive(const engine::SceneGraph& graph, F&& add) {
-  std::vector<T*> found;
-  graph.ForEachObject(
-      [&](engine::GameObject& object) {
-        found.clear();
-        object.GetComponents(found);
-        for (const T* c : found) {
-          if (c->IsActiveAndEnabled()) add(*c);
-        }
-        return true;
-      },
-      false);
+  for (const T* c : graph.FindObjectsOfType<T>()) {
+    if (c->IsActiveAndEnabled()) add(*c);
+  }
 }
 
 }  // namespace
@@ -123,14 +116,13 @@ void GatherParticles(const engine::SceneGraph& graph, Drawables& out) {
 }
 
 void GatherIkTargets(const engine::SceneGraph& graph, Drawables& out) {
-  for (const engine::FullBodyIK* body : graph.FindObjectsOfType<engine::FullBodyIK>()) {
-    if (!body->IsActiveAndEnabled()) continue;
-    for (const engine::IKEffector* hand : {&body->leftHand, &body->rightHand}) {
+  ForEachActive<engine::FullBodyIK>(graph, [&](const engine::FullBodyIK& body) {
+    for (const engine::IKEffector* hand : {&body.leftHand, &body.rightHand}) {
       if (const engine::Transform* target = hand->target.Get(); target && hand->positionWeight > 0.0f) {
         out.ikTargets.push_back({target->Position()});
       }
     }
-  }
+  });
 }
 
 Drawables Gather(const engine::SceneGraph& graph) {

@@ -18,7 +18,7 @@
 #include "frontend/CameraSource.h"
 #include "frontend/Drawables.h"
 #include "frontend/HudView.h"
-#include "frontend/Inspector.h"
+#include "frontend/PropertyPanel.h"
 #include "frontend/Renderer.h"
 #include "frontend/SceneView.h"
 #include "frontend/Window.h"
@@ -35,7 +35,7 @@ struct Session {
   engine::World& world;
   WindowInput& input;
   ViewToggles toggles;
-  bool inspector = false;
+  bool properties = false;
   bool focused = true;
   bool quit = false;
 };
@@ -61,7 +61,7 @@ void HandleKey(Session& s, const SDL_KeyboardEvent& key) {
   switch (key.keysym.sym) {
     case SDLK_e: PressActionButton(s.world); break;
     case SDLK_ESCAPE: TogglePause(s.world); break;
-    case SDLK_F1: s.inspector = !s.inspector; break;
+    case SDLK_F1: s.properties = !s.properties; break;
     case SDLK_F2: s.toggles.triggers = !s.toggles.triggers; break;
     case SDLK_F3: s.toggles.ikTargets = !s.toggles.ikTargets; break;
     default: break;
@@ -92,7 +92,7 @@ void DrawReadout(Session& s, double frameMs, double drawMs) {
   ImGui::Text("frame %.1f ms (drawing %.1f ms)  game time %.2f s  frame %lld", frameMs, drawMs, time.GameTime(),
               static_cast<long long>(time.FrameCount()));
   if (!s.focused) ImGui::TextColored(ImVec4(1, 0.8f, 0.3f, 1), "Paused: the window lost the focus");
-  ImGui::Checkbox("Inspector (F1)", &s.inspector);
+  ImGui::Checkbox("Properties (F1)", &s.properties);
   ImGui::SameLine();
   ImGui::Checkbox("Triggers (F2)", &s.toggles.triggers);
   ImGui::SameLine();
@@ -128,7 +128,7 @@ int64_t PlayInWindow(engine::World& world, const WindowPlayOptions& options) {
   Window window("wardrounds", options.width, options.height);
   Renderer renderer;
   HudView hud;
-  Inspector inspector;
+  PropertyPanel properties;
   Session s{world, world.GetInput().AddSource(std::make_unique<WindowInput>()), ViewToggles{}};
   std::vector<ScreenshotRequest> due = options.screenshots;
 
@@ -152,7 +152,7 @@ int64_t PlayInWindow(engine::World& world, const WindowPlayOptions& options) {
     window.BeginFrame();
     DrawScene(renderer, Gather(world.Graph()), MainCamera(world.Graph()), s.toggles, window.Width(), window.Height());
     hud.Draw(world, s.input);
-    if (s.inspector) inspector.Draw(world);
+    if (s.properties) properties.Draw(world);
     DrawReadout(s, elapsed * 1000.0, drawSeconds * 1000.0);
     window.EndFrame();
     TakeDueScreenshots(world, due, window);

@@ -8,7 +8,7 @@
 // moment, after the HUD is drawn.
 //
 // Keys besides the game's (WindowInput.h): E presses the HUD's action button, Escape also pauses
-// and resumes the gameplay HUD, F1 shows the inspector, F2 the trigger zones, F3 the IK targets.
+// and resumes the gameplay HUD, F1 shows the properties panel, F2 the trigger zones, F3 the IK targets.
 
 #include <cstdint>
 #include <vector>

@@ -13,7 +13,7 @@
 #include "frontend/CameraSource.h"
 #include "frontend/Drawables.h"
 #include "frontend/HudLayout.h"
-#include "frontend/Inspector.h"
+#include "frontend/PropertyPanel.h"
 #include "frontend/Screenshot.h"
 #include "frontend/WindowInput.h"
 
@@ -224,7 +224,7 @@ objects:
   EXPECT_EQ(d.ikTargets[0].position, (engine::Vec3{1, 0.9f, 2}));
 }
 
-TEST(Inspector, WritesFieldValuesOnOneLineAsAScene) {
+TEST(PropertyPanel, WritesFieldValuesOnOneLineAsAScene) {
   const engine::ContentNode node =
       engine::ContentReader::ReadText("{size: [1, 2.5, 3], name: \"Desk\", tags: [], on: true}", "inline");
   EXPECT_EQ(frontend::FlowText(node), "{size: [1, 2.5, 3], name: \"Desk\", tags: [], on: true}");
@@ -236,7 +236,7 @@ namespace {
 
 // An edit is read as a scene file's value: kept when it reads, refused with the reader's words
 // (and the field left as it was) when it does not.
-TEST_F(FrontendScene, InspectorEditsReadBackThroughTheFieldReaders) {
+TEST_F(FrontendScene, PropertyPanelEditsReadBackThroughTheFieldReaders) {
   LoadScene("Edit", R"(
 objects:
   - name: Label

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -108,14 +109,28 @@ std::string ReadAll(const fs::path& file) {
   return s.str();
 }
 
-// Runs the game's executable in a window on `display` with `arguments`, writing its transcript to
-// `out`/transcript.txt; returns the exit status.
-int RunInWindow(const std::string& display, const fs::path& out, const std::string& arguments) {
-  const std::string command = "DISPLAY=" + display + " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 '" +
-                              std::string(WR_EXECUTABLE) + "' " + arguments + " > '" +
-                              (out / "transcript.txt").string() + "' 2>&1";
-  return std::system(command.c_str());
-}
+// Each test runs the game's executable in a window on its own X server.
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string xvfb = FindXvfb();
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps brings it): the window is not tested";
+    server_.emplace(xvfb);
+    ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
+  }
+
+  // Plays with `arguments` in the window, writing the transcript to `out`/transcript.txt;
+  // returns the exit status.
+  int RunInWindow(const fs::path& out, const std::string& arguments) const {
+    const std::string command = "DISPLAY=" + server_->Display() +
+                                " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 '" + std::string(WR_EXECUTABLE) +
+                                "' " + arguments + " > '" + (out / "transcript.txt").string() + "' 2>&1";
+    return std::system(command.c_str());
+  }
+
+ private:
+  std::optional<XServer> server_;
+};
 
 fs::path FreshFolder(const std::string& name) {
   const fs::path out = fs::path(WR_BUILD_DIR) / name;
@@ -124,17 +139,13 @@ fs::path FreshFolder(const std::string& name) {
   return out;
 }
 
-TEST(Window, PlaysLevelZeroAndScreenshotsShowGameplayThenTheCompletionPanel) {
-  const std::string xvfb = FindXvfb();
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps brings it): the window is not tested";
-  XServer server(xvfb);
-  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+TEST_F(Window, PlaysLevelZeroAndScreenshotsShowGameplayThenTheCompletionPanel) {
 
   const fs::path out = FreshFolder("window-test");
   const fs::path gameplay = out / "gameplay.png", complete = out / "complete.png", late = out / "late.png";
   // Level 0: the brief at about 1 s, completion at about 4 s; the autopilot presses Next a second
   // later and the level starts again.
-  const int status = RunInWindow(server.Display(), out,
+  const int status = RunInWindow(out,
                                  "play --autopilot --scene Gameplay --seconds 6 --data-dir '" + (out / "data").string() +
                                      "' --screenshot 2.5:'" + gameplay.string() + "' --screenshot 4.6:'" +
                                      complete.string() + "' --screenshot 99:'" + late.string() + "'");
@@ -160,18 +171,14 @@ TEST(Window, PlaysLevelZeroAndScreenshotsShowGameplayThenTheCompletionPanel) {
 
 // From the splash: the main menu, its rating prompt as a panel in the middle ("POP" is 1), and the
 // level selection behind the prompt, which stays until the player answers it.
-TEST(Window, ShowsTheMainMenuTheRatingPromptAndTheLevelSelection) {
-  const std::string xvfb = FindXvfb();
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps brings it): the window is not tested";
-  XServer server(xvfb);
-  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+TEST_F(Window, ShowsTheMainMenuTheRatingPromptAndTheLevelSelection) {
 
   const fs::path out = FreshFolder("window-flow-test");
   const std::string data = (out / "data").string();
   ASSERT_EQ(std::system(("'" + std::string(WR_EXECUTABLE) + "' prefs --data-dir '" + data + "' set POP 1 > /dev/null").c_str()), 0);
   const fs::path menu = out / "menu.png", prompt = out / "prompt.png", selection = out / "selection.png";
   // The menu at 8 s, the prompt 2 s after its first frame, the level selection at about 10.6 s.
-  const int status = RunInWindow(server.Display(), out,
+  const int status = RunInWindow(out,
                                  "play --autopilot --offline --seconds 11.5 --data-dir '" + data + "' --screenshot 9:'" +
                                      menu.string() + "' --screenshot 10.3:'" + prompt.string() + "' --screenshot 11.3:'" +
                                      selection.string() + "'");
@@ -190,17 +197,13 @@ TEST(Window, ShowsTheMainMenuTheRatingPromptAndTheLevelSelection) {
 
 // Level 6 opens with the nurse's first line: before it the level, then the dialogue panel with the
 // line typed and the nurse's focus camera live.
-TEST(Window, ShowsTheDialoguePanelWithItsTypedLine) {
-  const std::string xvfb = FindXvfb();
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps brings it): the window is not tested";
-  XServer server(xvfb);
-  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+TEST_F(Window, ShowsTheDialoguePanelWithItsTypedLine) {
 
   const fs::path out = FreshFolder("window-dialogue-test");
   const std::string data = (out / "data").string();
   ASSERT_EQ(std::system(("'" + std::string(WR_EXECUTABLE) + "' prefs --data-dir '" + data + "' set Activity 6 > /dev/null").c_str()), 0);
   const fs::path before = out / "before.png", line = out / "line.png";
-  const int status = RunInWindow(server.Display(), out,
+  const int status = RunInWindow(out,
                                  "play --autopilot --offline --scene Gameplay --seconds 2.2 --data-dir '" + data +
                                      "' --screenshot 0.3:'" + before.string() + "' --screenshot 2:'" + line.string() + "'");
   const std::string transcript = ReadAll(out / "transcript.txt");

@@ -1,4 +1,4 @@
-#include "frontend/Inspector.h"
+#include "frontend/PropertyPanel.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -53,17 +53,17 @@ std::string EditField(const engine::SceneGraph& graph, engine::Component& compon
                       const std::string& text) {
   EditContext ctx(graph);
   try {
-    field.read(static_cast<engine::Object*>(&component), engine::ContentReader::ReadText(text, "inspector"), ctx);
+    field.read(static_cast<engine::Object*>(&component), engine::ContentReader::ReadText(text, "properties panel"), ctx);
   } catch (const std::exception& error) {  // text that is not YAML
     return error.what();
   }
   return ctx.error;
 }
 
-void Inspector::Draw(engine::World& world) {
+void PropertyPanel::Draw(engine::World& world) {
   ImGui::SetNextWindowPos(ImVec2(8, 64), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(380, 520), ImGuiCond_FirstUseEver);
-  ImGui::Begin("Inspector");
+  ImGui::Begin("Properties");
   ImGui::BeginChild("tree", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.45f), true);
   std::vector<engine::Scene*> scenes = world.Graph().LoadedScenes();
   scenes.push_back(&world.Graph().PersistentScene());
@@ -79,7 +79,7 @@ void Inspector::Draw(engine::World& world) {
   ImGui::End();
 }
 
-void Inspector::DrawTree(engine::GameObject& object) {
+void PropertyPanel::DrawTree(engine::GameObject& object) {
   const auto& children = object.GetTransform().Children();
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (children.empty()) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -93,7 +93,7 @@ void Inspector::DrawTree(engine::GameObject& object) {
   ImGui::TreePop();
 }
 
-void Inspector::DrawFields(engine::World& world, engine::GameObject& object) {
+void PropertyPanel::DrawFields(engine::World& world, engine::GameObject& object) {
   ImGui::Text("%s%s", object.Path().c_str(), object.ActiveInHierarchy() ? "" : " (inactive)");
   if (!object.Tag().empty()) ImGui::Text("tag %s", object.Tag().c_str());
   ImGui::BeginChild("fields");

@@ -1,5 +1,5 @@
 #pragma once
-// Inspector: a panel with the loaded scenes' objects as a tree and, for the selected object, its
+// PropertyPanel: a panel with the loaded scenes' objects as a tree and, for the selected object, its
 // components' fields as the reflection registry writes them. A scalar field (a number, a flag, a
 // string, a reference path) can be edited: the text typed is read back through the field's own
 // reader, so it accepts exactly what a scene file would, and a refusal is shown beside it.
@@ -28,7 +28,7 @@ std::string FlowText(const engine::ContentNode& node);
 std::string EditField(const engine::SceneGraph& graph, engine::Component& component, const engine::FieldInfo& field,
                       const std::string& text);
 
-class Inspector {
+class PropertyPanel {
  public:
   void Draw(engine::World& world);
 
