@@ -18,7 +18,8 @@ void AddSettingsProblems(const std::filesystem::path& contentDir, engine::Conten
   try {
     const std::filesystem::path file = (contentDir / "settings.yaml").lexically_normal();
     if (!std::filesystem::exists(file)) return;  // a folder without services
-    const engine::ContentNode root = engine::ContentReader::ReadFile(file, file.string());
+    const engine::ContentDocument document = engine::ContentReader::ReadFile(file, file.string());
+    const engine::ContentNode& root = document.Root();
     for (auto& problem : engine::Settings::Problems(root, true)) report.problems.push_back(std::move(problem));
   } catch (const engine::ContentError& e) {
     for (const auto& problem : e.Diagnostics()) report.problems.push_back(problem);

@@ -28,7 +28,7 @@ std::map<std::string, std::vector<const TypeInfo*>> ByFolder() {
 std::string Flow(const ContentNode& node) {
   switch (node.GetKind()) {
     case ContentNode::Kind::Null: return "none";
-    case ContentNode::Kind::Scalar: return node.Quoted() ? "\"" + node.Scalar() + "\"" : node.Scalar();
+    case ContentNode::Kind::Scalar: return node.Quoted() ? "\"" + std::string(node.Scalar()) + "\"" : std::string(node.Scalar());
     case ContentNode::Kind::Sequence: {
       std::string text = "[";
       for (const ContentNode& item : node.Items()) text += (text.size() > 1 ? ", " : "") + Flow(item);
@@ -36,7 +36,7 @@ std::string Flow(const ContentNode& node) {
     }
     case ContentNode::Kind::Map: {
       std::string text = "{";
-      for (const auto& [key, value] : node.Entries()) text += (text.size() > 1 ? ", " : "") + key + ": " + Flow(value);
+      for (const auto& [key, value] : node.Entries()) text += (text.size() > 1 ? ", " : "") + std::string(key) + ": " + Flow(value);
       return text + "}";
     }
   }

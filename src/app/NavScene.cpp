@@ -138,7 +138,8 @@ std::vector<engine::ContentDiagnostic> NavigationProblems(const std::filesystem:
       } else if (!engine::NavMesh::ReadDigest(s.BakedFile(), digest) || digest != mesh.Digest()) {
         problems.push_back({file, 1, "the baked navigation mesh " + s.DisplayName(s.BakedFile()) + " is out of date" + fix});
       }
-      const engine::ContentNode content = s.World().Assets().ReadContentFile(s.SceneFile(), file);
+      const engine::ContentDocument document = s.World().Assets().ReadContentFile(s.SceneFile(), file);
+      const engine::ContentNode& content = document.Root();
       for (const game::PathTarget* t : s.World().Graph().FindObjectsOfType<game::PathTarget>(true)) {
         CheckPoint(s, content, t->GetGameObject(), "path target", problems);
       }

@@ -39,13 +39,13 @@ class EditContext final : public engine::LoadContext {
 
 std::string FlowText(const engine::ContentNode& node) {
   if (node.IsNull()) return "null";
-  if (node.IsScalar()) return node.Quoted() ? "\"" + node.Scalar() + "\"" : node.Scalar();
+  if (node.IsScalar()) return node.Quoted() ? "\"" + std::string(node.Scalar()) + "\"" : std::string(node.Scalar());
   std::string text;
   if (node.IsSequence()) {
     for (const engine::ContentNode& item : node.Items()) text += (text.empty() ? "" : ", ") + FlowText(item);
     return "[" + text + "]";
   }
-  for (const auto& [key, value] : node.Entries()) text += (text.empty() ? "" : ", ") + key + ": " + FlowText(value);
+  for (const auto& [key, value] : node.Entries()) text += (text.empty() ? "" : ", ") + std::string(key) + ": " + FlowText(value);
   return "{" + text + "}";
 }
 
@@ -53,7 +53,7 @@ std::string EditField(const engine::SceneGraph& graph, engine::Component& compon
                       const std::string& text) {
   EditContext ctx(graph);
   try {
-    field.read(static_cast<engine::Object*>(&component), engine::ContentReader::ReadText(text, "properties panel"), ctx);
+    field.read(static_cast<engine::Object*>(&component), engine::ContentReader::ReadText(text, "properties panel").Root(), ctx);
   } catch (const std::exception& error) {  // text that is not YAML
     return error.what();
   }

@@ -225,8 +225,9 @@ objects:
 }
 
 TEST(PropertyPanel, WritesFieldValuesOnOneLineAsAScene) {
-  const engine::ContentNode node =
+  const engine::ContentDocument file =
       engine::ContentReader::ReadText("{size: [1, 2.5, 3], name: \"Desk\", tags: [], on: true}", "inline");
+  const engine::ContentNode& node = file.Root();
   EXPECT_EQ(frontend::FlowText(node), "{size: [1, 2.5, 3], name: \"Desk\", tags: [], on: true}");
 }
 

@@ -39,10 +39,10 @@ void FieldCodec<StateBehaviourRef>::Read(const ContentNode& n, StateBehaviourRef
   if (!kind) {
     std::vector<std::string> names;
     for (const StateBehaviourKinds::Kind& k : Kinds()) names.push_back(k.name);
-    ctx.Error(n, "unknown state behaviour '" + name + "'" + DidYouMean(name, names));
+    ctx.Error(n, "unknown state behaviour '" + std::string(name) + "'" + DidYouMean(name, names));
     return;
   }
-  FieldScope scope(ctx, name);
+  FieldScope scope(ctx, std::string(name));
   out.kind = name;
   out.behaviour = kind->load(fields.IsNull() ? ContentNode::MakeMap({}) : fields, ctx);
 }

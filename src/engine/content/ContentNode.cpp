@@ -1,16 +1,30 @@
 #include "engine/content/ContentNode.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/content/StringTable.h"
 
 namespace engine {
+namespace {
 
-std::string ContentDiagnostic::ToString() const {
-  return (file.empty() ? std::string("<content>") : file) + ":" + std::to_string(line) + ": " + message;
+StringTable& Keys() {
+  static StringTable table;
+  return table;
 }
 
-namespace {
+StringTable& FileNames() {
+  static StringTable table;
+  return table;
+}
+
+// A file number must fit the node's 28 bits; past that many names, files go unnamed.
+constexpr uint32_t kMaxFileNumber = (uint32_t{1} << 28) - 1;
+
 std::string JoinDiagnostics(const std::vector<ContentDiagnostic>& diagnostics) {
   std::string text;
   for (const auto& d : diagnostics) {
@@ -19,75 +33,201 @@ std::string JoinDiagnostics(const std::vector<ContentDiagnostic>& diagnostics) {
   }
   return text;
 }
+
+// An owned children array always has room for bit_ceil(size) nodes, so its capacity needs no
+// field of its own: it grows when the size reaches a power of two.
+uint32_t CapacityFor(uint32_t size) { return size == 0 ? 0 : std::bit_ceil(size); }
+
+std::allocator<ContentNode>& NodeAllocator() {
+  static std::allocator<ContentNode> allocator;
+  return allocator;
+}
+
 }  // namespace
+
+SourcePosition SourcePosition::In(std::string_view fileName, int line) {
+  return {FileNames().Intern(fileName, kMaxFileNumber), line};
+}
+
+std::string SourcePosition::FileName() const {
+  const std::string_view name = FileNames().Text(file);
+  return name.empty() ? std::string("<content>") : std::string(name);
+}
+
+std::string ContentDiagnostic::ToString() const {
+  return (file.empty() ? std::string("<content>") : file) + ":" + std::to_string(line) + ": " + message;
+}
 
 ContentError::ContentError(std::vector<ContentDiagnostic> diagnostics)
     : std::runtime_error(JoinDiagnostics(diagnostics)), diagnostics_(std::move(diagnostics)) {}
 
+uint32_t ContentNode::KeyNumber(std::string_view key) { return Keys().Intern(key); }
+
+std::string_view ContentNode::KeyText(uint32_t number) { return Keys().Text(number); }
+
+std::string_view ContentNode::Key() const { return Keys().Text(key_); }
+
+ContentNode::ContentNode(const ContentNode& other) { CopyFrom(other); }
+
+ContentNode::ContentNode(ContentNode&& other) noexcept { TakeFrom(other); }
+
+ContentNode& ContentNode::operator=(const ContentNode& other) {
+  if (this != &other) {
+    ContentNode copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+ContentNode& ContentNode::operator=(ContentNode&& other) noexcept {
+  if (this != &other) {
+    Release();
+    TakeFrom(other);
+  }
+  return *this;
+}
+
+void ContentNode::TakeFrom(ContentNode& other) {
+  items_ = other.items_;  // the whole union: a pointer or up to eight bytes of text
+  size_ = other.size_;
+  line_ = other.line_;
+  key_ = other.key_;
+  kind_ = other.kind_;
+  quoted_ = other.quoted_;
+  owns_ = other.owns_;
+  file_ = other.file_;
+  other.owns_ = 0;
+  other.size_ = 0;
+  other.kind_ = static_cast<uint32_t>(Kind::Null);
+}
+
+void ContentNode::CopyFrom(const ContentNode& other) {
+  size_ = other.size_;
+  line_ = other.line_;
+  key_ = other.key_;
+  kind_ = other.kind_;
+  quoted_ = other.quoted_;
+  file_ = other.file_;
+  owns_ = 0;
+  if (IsScalar()) {
+    if (size_ <= kInlineBytes) {
+      std::memcpy(inline_, other.inline_, kInlineBytes);
+    } else {
+      char* text = new char[size_];
+      std::memcpy(text, other.text_, size_);
+      text_ = text;
+      owns_ = 1;
+    }
+  } else if (size_ > 0) {
+    ContentNode* items = NodeAllocator().allocate(CapacityFor(size_));
+    std::uninitialized_copy_n(other.items_, size_, items);
+    items_ = items;
+    owns_ = 1;
+  } else {
+    items_ = nullptr;
+  }
+}
+
+void ContentNode::Release() {
+  if (!owns_) return;
+  if (IsScalar()) {
+    delete[] text_;
+  } else {
+    std::destroy_n(items_, size_);
+    NodeAllocator().deallocate(items_, CapacityFor(size_));
+  }
+  owns_ = 0;
+}
+
+void ContentNode::Reserve(uint32_t count) {
+  const bool roomy = owns_ && count <= CapacityFor(size_);
+  if (roomy || count == 0) return;
+  ContentNode* items = NodeAllocator().allocate(CapacityFor(count));
+  if (owns_) {
+    std::uninitialized_move_n(items_, size_, items);
+    std::destroy_n(items_, size_);
+    NodeAllocator().deallocate(items_, CapacityFor(size_));
+  } else {
+    std::uninitialized_copy_n(items_, size_, items);
+  }
+  items_ = items;
+  owns_ = 1;
+}
+
 ContentNode ContentNode::MakeNull(SourcePosition at) {
   ContentNode n;
-  n.file_ = std::move(at.file);
-  n.line_ = at.line;
+  n.file_ = at.file;
+  n.line_ = static_cast<uint32_t>(at.line);
   return n;
 }
 
-ContentNode ContentNode::MakeScalar(std::string value, bool quoted, SourcePosition at) {
-  ContentNode n = MakeNull(std::move(at));
-  n.kind_ = Kind::Scalar;
-  n.value_ = std::move(value);
+ContentNode ContentNode::MakeScalar(std::string_view value, bool quoted, SourcePosition at) {
+  ContentNode n = MakeNull(at);
+  n.kind_ = static_cast<uint32_t>(Kind::Scalar);
   n.quoted_ = quoted;
+  n.size_ = static_cast<uint32_t>(value.size());
+  if (value.size() <= kInlineBytes) {
+    if (!value.empty()) std::memcpy(n.inline_, value.data(), value.size());
+  } else {
+    char* text = new char[value.size()];
+    std::memcpy(text, value.data(), value.size());
+    n.text_ = text;
+    n.owns_ = 1;
+  }
   return n;
 }
 
 ContentNode ContentNode::MakeSequence(SourcePosition at) {
-  ContentNode n = MakeNull(std::move(at));
-  n.kind_ = Kind::Sequence;
-  n.value_ = std::vector<ContentNode>();
+  ContentNode n = MakeNull(at);
+  n.kind_ = static_cast<uint32_t>(Kind::Sequence);
   return n;
 }
 
 ContentNode ContentNode::MakeMap(SourcePosition at) {
-  ContentNode n = MakeNull(std::move(at));
-  n.kind_ = Kind::Map;
-  n.value_ = std::vector<Entry>();
+  ContentNode n = MakeNull(at);
+  n.kind_ = static_cast<uint32_t>(Kind::Map);
   return n;
 }
 
-const std::string& ContentNode::Scalar() const {
-  static const std::string kNone;
-  const auto* text = std::get_if<std::string>(&value_);
-  return text ? *text : kNone;
+std::string_view ContentNode::Scalar() const {
+  if (!IsScalar()) return {};
+  return {size_ <= kInlineBytes ? inline_ : text_, size_};
 }
 
-const std::vector<ContentNode>& ContentNode::Items() const {
-  static const std::vector<ContentNode> kNone;
-  const auto* items = std::get_if<std::vector<ContentNode>>(&value_);
-  return items ? *items : kNone;
+std::span<const ContentNode> ContentNode::Items() const {
+  return IsSequence() ? Children() : std::span<const ContentNode>();
 }
 
-const std::vector<ContentNode::Entry>& ContentNode::Entries() const {
-  static const std::vector<Entry> kNone;
-  const auto* entries = std::get_if<std::vector<Entry>>(&value_);
-  return entries ? *entries : kNone;
+ContentNode::EntryRange ContentNode::Entries() const {
+  return EntryRange(IsMap() ? Children() : std::span<const ContentNode>());
 }
 
 void ContentNode::Append(ContentNode item) {
-  if (kind_ != Kind::Sequence) return;
-  std::get<std::vector<ContentNode>>(value_).push_back(std::move(item));
+  if (!IsSequence()) return;
+  Reserve(size_ + 1);
+  item.key_ = 0;
+  new (&items_[size_]) ContentNode(std::move(item));
+  ++size_;
 }
 
-void ContentNode::AddEntry(std::string key, ContentNode value) {
-  if (kind_ != Kind::Map) return;
-  std::get<std::vector<Entry>>(value_).emplace_back(std::move(key), std::move(value));
-}
-
-void ContentNode::ShrinkToFit() {
-  if (auto* items = std::get_if<std::vector<ContentNode>>(&value_)) items->shrink_to_fit();
-  if (auto* entries = std::get_if<std::vector<Entry>>(&value_)) entries->shrink_to_fit();
+void ContentNode::Set(std::string_view key, ContentNode value) {
+  if (!IsMap()) return;
+  const uint32_t number = KeyNumber(key);
+  value.key_ = number;
+  Reserve(size_);  // the entries are changed below, so they must be this node's own
+  for (uint32_t i = 0; i < size_; ++i) {
+    if (items_[i].key_ == number) {
+      items_[i] = std::move(value);
+      return;
+    }
+  }
+  Reserve(size_ + 1);
+  new (&items_[size_]) ContentNode(std::move(value));
+  ++size_;
 }
 
 std::string_view ContentNode::KindName() const {
-  switch (kind_) {
+  switch (GetKind()) {
     case Kind::Null: return "nothing";
     case Kind::Scalar: return "a value";
     case Kind::Sequence: return "a list";
@@ -97,15 +237,15 @@ std::string_view ContentNode::KindName() const {
 }
 
 std::optional<bool> ContentNode::AsBool() const {
-  if (kind_ != Kind::Scalar || quoted_) return std::nullopt;
+  if (!IsScalar() || quoted_) return std::nullopt;
   if (Scalar() == "true") return true;
   if (Scalar() == "false") return false;
   return std::nullopt;
 }
 
 std::optional<int64_t> ContentNode::AsInt() const {
-  const std::string& text = Scalar();
-  if (kind_ != Kind::Scalar || quoted_ || text.empty()) return std::nullopt;
+  const std::string_view text = Scalar();
+  if (!IsScalar() || quoted_ || text.empty()) return std::nullopt;
   int64_t value = 0;
   const char* begin = text.data();
   const char* end = begin + text.size();
@@ -116,9 +256,10 @@ std::optional<int64_t> ContentNode::AsInt() const {
 }
 
 std::optional<double> ContentNode::AsNumber() const {
-  const std::string& text = Scalar();
-  if (kind_ != Kind::Scalar || quoted_ || text.empty()) return std::nullopt;
-  // strtod accepts the forms content uses (1, -2.5, 1e3) and is locale-independent for "C".
+  if (!IsScalar() || quoted_ || size_ == 0) return std::nullopt;
+  // strtod accepts the forms content uses (1, -2.5, 1e3) and is locale-independent for "C"; it
+  // wants its text to end in a zero.
+  const std::string text(Scalar());
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
@@ -126,26 +267,15 @@ std::optional<double> ContentNode::AsNumber() const {
 }
 
 const ContentNode* ContentNode::Find(std::string_view key) const {
-  for (const auto& [k, v] : Entries()) {
-    if (k == key) return &v;
+  if (!IsMap()) return nullptr;
+  for (const ContentNode& entry : Children()) {
+    if (entry.Key() == key) return &entry;
   }
   return nullptr;
 }
 
-void ContentNode::Set(std::string key, ContentNode value) {
-  auto* entries = std::get_if<std::vector<Entry>>(&value_);
-  if (!entries) return;
-  for (auto& [k, v] : *entries) {
-    if (k == key) {
-      v = std::move(value);
-      return;
-    }
-  }
-  entries->emplace_back(std::move(key), std::move(value));
-}
-
 ContentDiagnostic ContentNode::Problem(std::string message) const {
-  return ContentDiagnostic{Position().FileName(), line_, std::move(message)};
+  return ContentDiagnostic{Position().FileName(), Line(), std::move(message)};
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <yaml.h>
 
+#include <algorithm>
 #include <fstream>
 #include <unordered_set>
 
@@ -12,31 +13,33 @@ namespace {
   throw ContentError({{file, line, std::move(message)}});
 }
 
-// Builds ContentNodes straight from the parser's events: no tree of the YAML library's own is
-// ever made, and an alias is refused where it stands instead of being expanded.
+// Builds the document straight from the parser's events: no tree of the YAML library's own is
+// ever made, and an alias is refused where it stands instead of being expanded. A list or map
+// gathers its children on a stack of levels that keep their room, and moves them into the
+// document, all in one block, when it closes.
 class TreeBuilder final {
  public:
-  explicit TreeBuilder(std::shared_ptr<const std::string> file) : file_(std::move(file)) {}
+  TreeBuilder(ContentDocument& document, uint32_t file, const std::string& fileName)
+      : document_(document), file_(file), fileName_(fileName) {}
 
-  ContentNode TakeRoot() { return std::move(root_); }
   std::vector<ContentDiagnostic>& Problems() { return problems_; }
 
   void On(const yaml_event_t& event) {
     const int line = static_cast<int>(event.start_mark.line) + 1;
     switch (event.type) {
       case YAML_DOCUMENT_START_EVENT:
-        if (documents_++ > 0) Refuse(*file_, line, "a second YAML document ('---'); a content file holds one document");
+        if (documents_++ > 0) Refuse(fileName_, line, "a second YAML document ('---'); a content file holds one document");
         break;
       case YAML_ALIAS_EVENT:
-        Refuse(*file_, line, "aliases are not allowed in content; use a prefab");
+        Refuse(fileName_, line, "aliases are not allowed in content; use a prefab");
       case YAML_SCALAR_EVENT:
         OnScalar(event, line);
         break;
       case YAML_SEQUENCE_START_EVENT:
-        Push(ContentNode::MakeSequence(At(line)), line);
+        Push(ContentNode::Kind::Sequence, line);
         break;
       case YAML_MAPPING_START_EVENT:
-        Push(ContentNode::MakeMap(At(line)), line);
+        Push(ContentNode::Kind::Map, line);
         break;
       case YAML_SEQUENCE_END_EVENT:
       case YAML_MAPPING_END_EVENT:
@@ -48,12 +51,15 @@ class TreeBuilder final {
   }
 
  private:
-  struct Open {
-    ContentNode node;
-    std::string key;  // the key whose value comes next, in a map
+  struct Level {
+    bool map = false;
+    int line = 0;
+    std::vector<ContentNode> children;
+    std::vector<uint32_t> keys;  // a map's, one per child
+    uint32_t key = 0;            // the key whose value comes next, in a map
     int keyLine = 0;
     bool haveKey = false;
-    std::unordered_set<std::string> keys;  // a big map's keys, for the duplicate check
+    std::unordered_set<uint32_t> keySet;  // a big map's keys, for the duplicate check
   };
   // Past this many entries a map keeps its keys in a set: a scan per key would make a map of many
   // keys cost their square.
@@ -65,12 +71,12 @@ class TreeBuilder final {
   }
   void OnScalar(const yaml_event_t& event, int line) {
     const auto& scalar = event.data.scalar;
-    std::string value(reinterpret_cast<const char*>(scalar.value), scalar.length);
+    const std::string_view value(reinterpret_cast<const char*>(scalar.value), scalar.length);
     const bool plain = scalar.style == YAML_PLAIN_SCALAR_STYLE;
     if (ExpectingKey()) {
-      if (plain && IsNull(value)) Refuse(*file_, line, "a map key must be a name, found nothing");
-      Open& map = open_.back();
-      map.key = std::move(value);
+      if (plain && IsNull(value)) Refuse(fileName_, line, "a map key must be a name, found nothing");
+      Level& map = Top();
+      map.key = ContentDocument::KeyNumber(value);
       map.keyLine = line;
       map.haveKey = true;
       return;
@@ -78,56 +84,66 @@ class TreeBuilder final {
     if (plain && IsNull(value)) {
       Add(ContentNode::MakeNull(At(line)));
     } else {
-      Add(ContentNode::MakeScalar(std::move(value), !plain, At(line)));
+      Add(document_.Scalar(value, !plain, At(line)));
     }
   }
 
   SourcePosition At(int line) const { return {file_, line}; }
-  bool ExpectingKey() const { return !open_.empty() && open_.back().node.IsMap() && !open_.back().haveKey; }
+  Level& Top() { return levels_[depth_ - 1]; }
+  bool ExpectingKey() { return depth_ > 0 && Top().map && !Top().haveKey; }
 
-  void Push(ContentNode node, int line) {
-    if (ExpectingKey()) Refuse(*file_, line, "a map key must be a name, found a list or a map");
-    if (static_cast<int>(open_.size()) >= ContentReader::kMaxDepth) {
-      Refuse(*file_, line,
+  void Push(ContentNode::Kind kind, int line) {
+    if (ExpectingKey()) Refuse(fileName_, line, "a map key must be a name, found a list or a map");
+    if (depth_ >= ContentReader::kMaxDepth) {
+      Refuse(fileName_, line,
              "lists and maps nest more than " + std::to_string(ContentReader::kMaxDepth) + " deep; flatten the file");
     }
-    open_.push_back(Open{std::move(node), {}, 0, false, {}});
+    if (depth_ == levels_.size()) levels_.emplace_back();
+    Level& level = levels_[depth_++];
+    level.map = kind == ContentNode::Kind::Map;
+    level.line = line;
+    level.haveKey = false;
   }
   void Pop() {
-    ContentNode node = std::move(open_.back().node);
-    open_.pop_back();
-    node.ShrinkToFit();
+    Level& level = Top();
+    ContentNode node = level.map ? document_.Map(level.children, level.keys, At(level.line))
+                                 : document_.Sequence(level.children, At(level.line));
+    level.children.clear();
+    level.keys.clear();
+    level.keySet.clear();
+    --depth_;
     Add(std::move(node));
   }
   void Add(ContentNode node) {
-    if (open_.empty()) {
-      root_ = std::move(node);
+    if (depth_ == 0) {
+      document_.SetRoot(std::move(node));
       return;
     }
-    Open& parent = open_.back();
-    if (parent.node.IsSequence()) {
-      parent.node.Append(std::move(node));
+    Level& parent = Top();
+    if (!parent.map) {
+      parent.children.push_back(std::move(node));
       return;
     }
     parent.haveKey = false;
     if (IsDuplicate(parent)) {
-      problems_.push_back({*file_, parent.keyLine, "duplicate key '" + parent.key + "'"});
+      problems_.push_back({fileName_, parent.keyLine,
+                           "duplicate key '" + std::string(ContentDocument::KeyText(parent.key)) + "'"});
       return;
     }
-    parent.node.AddEntry(std::move(parent.key), std::move(node));
+    parent.children.push_back(std::move(node));
+    parent.keys.push_back(parent.key);
   }
-  bool IsDuplicate(Open& map) {
-    const auto& entries = map.node.Entries();
-    if (entries.size() < kScanLimit) return map.node.Find(map.key) != nullptr;
-    if (map.keys.empty()) {
-      for (const auto& entry : entries) map.keys.insert(entry.first);
-    }
-    return !map.keys.insert(map.key).second;
+  static bool IsDuplicate(Level& map) {
+    if (map.keys.size() < kScanLimit) return std::find(map.keys.begin(), map.keys.end(), map.key) != map.keys.end();
+    if (map.keySet.empty()) map.keySet.insert(map.keys.begin(), map.keys.end());
+    return !map.keySet.insert(map.key).second;
   }
 
-  std::shared_ptr<const std::string> file_;
-  std::vector<Open> open_;
-  ContentNode root_;
+  ContentDocument& document_;
+  uint32_t file_;
+  const std::string& fileName_;
+  std::vector<Level> levels_;
+  size_t depth_ = 0;
   int documents_ = 0;
   std::vector<ContentDiagnostic> problems_;
 };
@@ -254,21 +270,21 @@ std::string TooLarge(const std::string& what) {
 
 }  // namespace
 
-ContentNode ContentReader::ReadText(std::string_view text, std::string fileName) {
-  auto file = std::make_shared<const std::string>(std::move(fileName));
-  if (text.size() > kMaxFileBytes) Refuse(*file, 0, TooLarge("the text is " + std::to_string(text.size()) + " bytes"));
-  if (const int line = InvalidUtf8Line(text)) Refuse(*file, line, "text is not valid UTF-8; save the file as UTF-8");
-  if (const int line = UnterminatedQuoteLine(text)) Refuse(*file, line, "quoted string is never closed");
-  TreeBuilder builder(file);
+ContentDocument ContentReader::ReadText(std::string_view text, const std::string& fileName) {
+  if (text.size() > kMaxFileBytes) Refuse(fileName, 0, TooLarge("the text is " + std::to_string(text.size()) + " bytes"));
+  if (const int line = InvalidUtf8Line(text)) Refuse(fileName, line, "text is not valid UTF-8; save the file as UTF-8");
+  if (const int line = UnterminatedQuoteLine(text)) Refuse(fileName, line, "quoted string is never closed");
+  ContentDocument document;
+  TreeBuilder builder(document, SourcePosition::In(fileName).file, fileName);
   Parser parser(text);
-  while (const yaml_event_t* event = parser.Next(*file)) builder.On(*event);
+  while (const yaml_event_t* event = parser.Next(fileName)) builder.On(*event);
   if (!builder.Problems().empty()) throw ContentError(std::move(builder.Problems()));
-  return builder.TakeRoot();
+  return document;
 }
 
 bool ContentReader::IsUtf8(std::string_view text) { return InvalidUtf8Line(text) == 0; }
 
-ContentNode ContentReader::ReadFile(const std::filesystem::path& path, std::string displayName) {
+ContentDocument ContentReader::ReadFile(const std::filesystem::path& path, std::string displayName) {
   if (displayName.empty()) displayName = path.string();
   std::error_code ec;
   const bool regular = std::filesystem::is_regular_file(path, ec);
@@ -286,7 +302,7 @@ ContentNode ContentReader::ReadFile(const std::filesystem::path& path, std::stri
     }
     text.append(piece, static_cast<size_t>(in.gcount()));
   }
-  return ReadText(text, std::move(displayName));
+  return ReadText(text, displayName);
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/ContentNode.h"
+#include "engine/content/ContentDocument.h"
 
 namespace engine {
 
@@ -23,8 +23,8 @@ class ContentReader {
   static constexpr int kMaxDepth = 100;
 
   // Throws ContentError naming the file and line.
-  static ContentNode ReadFile(const std::filesystem::path& path, std::string displayName = {});
-  static ContentNode ReadText(std::string_view text, std::string fileName);
+  static ContentDocument ReadFile(const std::filesystem::path& path, std::string displayName = {});
+  static ContentDocument ReadText(std::string_view text, const std::string& fileName);
   // Whether `text` is well-formed UTF-8, as content text and the names of content files must be.
   static bool IsUtf8(std::string_view text);
 };

@@ -16,7 +16,7 @@ bool ReadLayer(const ContentNode& n, uint32_t& bits, LoadContext& ctx) {
   if (!n.Quoted()) {
     if (auto number = n.AsInt()) {
       if (*number < 0 || *number > 31) {
-        ctx.Error(n, "layer number " + n.Scalar() + " is out of range 0..31");
+        ctx.Error(n, "layer number " + std::string(n.Scalar()) + " is out of range 0..31");
         return false;
       }
       bits |= 1u << *number;
@@ -25,7 +25,7 @@ bool ReadLayer(const ContentNode& n, uint32_t& bits, LoadContext& ctx) {
   }
   const int layer = ctx.LayerNames().NameToLayer(n.Scalar());
   if (layer < 0) {
-    ctx.Error(n, "unknown layer '" + n.Scalar() + "'");
+    ctx.Error(n, "unknown layer '" + std::string(n.Scalar()) + "'");
     return false;
   }
   bits |= 1u << layer;
@@ -48,7 +48,7 @@ void FieldCodec<LayerMask>::Read(const ContentNode& n, LayerMask& out, LoadConte
   }
   if (!n.IsSequence()) {
     ctx.Error(n, "expected a list of layer names (or Everything, Nothing), found " +
-                     (n.IsScalar() ? "'" + n.Scalar() + "'" : std::string(n.KindName())));
+                     (n.IsScalar() ? "'" + std::string(n.Scalar()) + "'" : std::string(n.KindName())));
     return;
   }
   uint32_t bits = 0;

@@ -31,7 +31,7 @@ bool ReadOne(const ContentNode& n, RigidbodyConstraints& out, LoadContext& ctx) 
   std::string names;
   for (const auto& [flags, name] : kNames) names += (names.empty() ? "" : ", ") + std::string(name);
   ctx.Error(n, "expected constraint names (" + names + "), found " +
-                   (n.IsScalar() ? "'" + n.Scalar() + "'" : std::string(n.KindName())));
+                   (n.IsScalar() ? "'" + std::string(n.Scalar()) + "'" : std::string(n.KindName())));
   return false;
 }
 }  // namespace

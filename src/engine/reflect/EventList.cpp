@@ -83,7 +83,7 @@ bool ParseCallName(const ContentNode& node, LoadContext& ctx, ParsedCall& out) {
     ctx.Error(node, "expected 'Type.Operation' for call");
     return false;
   }
-  const std::string& text = node.Scalar();
+  const std::string text(node.Scalar());
   const size_t dot = text.rfind('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) {
     ctx.Error(node, "expected 'Type.Operation' for call, found '" + text + "'");
@@ -149,7 +149,7 @@ bool ReadArgument(const ContentNode* arg, const ContentNode& call, const OpInfo&
   }
   auto mismatch = [&] {
     ctx.Error(*arg, "argument of operation '" + op.name + "' must be " + op.argTypeName + ", found " +
-                        (arg->IsScalar() ? "'" + arg->Scalar() + "'" : std::string(arg->KindName())) +
+                        (arg->IsScalar() ? "'" + std::string(arg->Scalar()) + "'" : std::string(arg->KindName())) +
                         detail::QuoteHint(*arg, op.argTypeName));
     return false;
   };
@@ -195,7 +195,7 @@ std::optional<ContentNode> WriteArgument(const Argument& arg) {
     case ArgKind::Float: {
       // "2" would select an int overload of the same name: a float argument always shows a point.
       ContentNode number = detail::Number(arg.floatValue);
-      if (number.AsInt()) return detail::Scalar(number.Scalar() + ".0");
+      if (number.AsInt()) return detail::Scalar(std::string(number.Scalar()) + ".0");
       return number;
     }
     case ArgKind::String: return FieldCodec<std::string>::Write(arg.stringValue);
@@ -223,7 +223,7 @@ void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadConte
       continue;
     }
     for (const auto& [key, value] : item.Entries()) {
-      if (key != "target" && key != "call" && key != "arg") ctx.Error(value, "unknown key '" + key + "' in a call");
+      if (key != "target" && key != "call" && key != "arg") ctx.Error(value, "unknown key '" + std::string(key) + "' in a call");
     }
     const ContentNode* target = item.Find("target");
     const ContentNode* call = item.Find("call");
@@ -246,7 +246,7 @@ void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadConte
       if (!object) return;
       Object* receiver = parsed.type->TargetOn(*object);
       if (!receiver) {
-        c.Error(targetNode, "object '" + targetNode.Scalar() + "' has no " + parsed.type->Name());
+        c.Error(targetNode, "object '" + std::string(targetNode.Scalar()) + "' has no " + parsed.type->Name());
         return;
       }
       if (parsed.op->arg == ArgKind::Object) {
@@ -254,7 +254,7 @@ void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadConte
         if (!argObject) return;
         Object* value = parsed.op->resolveArg(*argObject);
         if (!value) {
-          c.Error(argNode, "object '" + argNode.Scalar() + "' has no " + parsed.op->argTypeName);
+          c.Error(argNode, "object '" + std::string(argNode.Scalar()) + "' has no " + parsed.op->argTypeName);
           return;
         }
         parsed.argument.objectValue = Ref<Object>(value);

@@ -26,7 +26,7 @@ float RoundDegrees(float degrees) {
 }  // namespace
 
 void ReportType(const ContentNode& node, LoadContext& ctx, std::string_view expected) {
-  std::string found = node.IsScalar() ? "'" + node.Scalar() + "'" : std::string(node.KindName());
+  std::string found = node.IsScalar() ? "'" + std::string(node.Scalar()) + "'" : std::string(node.KindName());
   ctx.Error(node, "expected " + std::string(expected) + ", found " + found + QuoteHint(node, expected));
 }
 

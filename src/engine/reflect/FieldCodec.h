@@ -190,7 +190,7 @@ struct FieldCodec<E> {
       known.emplace_back(name);
     }
     ctx.Error(n, "expected one of " + names + ", found " +
-                     (n.IsScalar() ? "'" + n.Scalar() + "'" + DidYouMean(n.Scalar(), known) : std::string(n.KindName())));
+                     (n.IsScalar() ? "'" + std::string(n.Scalar()) + "'" + DidYouMean(n.Scalar(), known) : std::string(n.KindName())));
   }
   // A value without a name cannot be read back; it is written as its number for the reader of
   // the text to see.
@@ -228,7 +228,7 @@ struct FieldCodec<Ref<T>> {
       if (!object) return;
       T* target = ReferenceOn<T>(*object);
       if (!target) {
-        c.Error(n, "object '" + n.Scalar() + "' has no " + ReferenceTypeName<T>());
+        c.Error(n, "object '" + std::string(n.Scalar()) + "' has no " + ReferenceTypeName<T>());
         return;
       }
       out = Ref<T>(target);

@@ -12,10 +12,10 @@ void ReadFields(const TypeInfo& info, void* self, const ContentNode& map, LoadCo
     if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
     const FieldInfo* field = info.FindField(key);
     if (!field) {
-      ctx.Error(value, "unknown field '" + key + "'" + DidYouMean(key, info.FieldNames()));
+      ctx.Error(value, "unknown field '" + std::string(key) + "'" + DidYouMean(key, info.FieldNames()));
       continue;
     }
-    FieldScope scope(ctx, key);
+    FieldScope scope(ctx, std::string(key));
     field->read(self, value, ctx);
   }
 }

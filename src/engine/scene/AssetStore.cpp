@@ -29,7 +29,7 @@ std::string AssetStore::CheckInside(const std::filesystem::path& file) const {
   return "links outside the content folder (to '" + real.string() + "'); content may only read content";
 }
 
-ContentNode AssetStore::ReadContentFile(const std::filesystem::path& file, const std::string& displayName) const {
+ContentDocument AssetStore::ReadContentFile(const std::filesystem::path& file, const std::string& displayName) const {
   if (std::string problem = CheckInside(file); !problem.empty()) throw ContentError({{displayName, 0, problem}});
   return ContentReader::ReadFile(file, displayName);
 }
@@ -40,13 +40,13 @@ bool AssetStore::Exists(std::string_view assetPath) const {
 }
 
 const ContentNode& AssetStore::Read(std::string_view assetPath) {
-  if (auto it = cache_.find(assetPath); it != cache_.end()) return it->second;
+  if (auto it = cache_.find(assetPath); it != cache_.end()) return it->second.Root();
   if (std::string problem = CheckPath(assetPath); !problem.empty()) throw ContentError({{"content/assets", 0, problem}});
   const std::filesystem::path file = AssetsDirectory() / std::string(assetPath);
   const std::string display = "assets/" + std::filesystem::path(std::string(assetPath)).lexically_normal().generic_string();
   if (!std::filesystem::is_regular_file(file)) throw ContentError({{display, 0, "asset not found"}});
-  ContentNode node = ReadContentFile(file, display);
-  return cache_.emplace(std::string(assetPath), std::move(node)).first->second;
+  ContentDocument document = ReadContentFile(file, display);
+  return cache_.emplace(std::string(assetPath), std::move(document)).first->second.Root();
 }
 
 }  // namespace engine

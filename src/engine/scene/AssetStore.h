@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/ContentNode.h"
+#include "engine/content/ContentDocument.h"
 
 namespace engine {
 
@@ -30,11 +30,11 @@ class AssetStore {
   std::string CheckInside(const std::filesystem::path& file) const;
   // Reads a file under the content root shown as `displayName`; throws ContentError when it is
   // outside (through a link) or malformed.
-  ContentNode ReadContentFile(const std::filesystem::path& file, const std::string& displayName) const;
+  ContentDocument ReadContentFile(const std::filesystem::path& file, const std::string& displayName) const;
 
  private:
   std::filesystem::path root_;
-  std::map<std::string, ContentNode, std::less<>> cache_;
+  std::map<std::string, ContentDocument, std::less<>> cache_;
 };
 
 }  // namespace engine

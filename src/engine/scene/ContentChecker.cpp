@@ -54,7 +54,7 @@ std::string Printable(std::string_view name) {
 // bring objects no scene holds.
 void CollectTags(const ContentNode& object, std::unordered_set<std::string>& tags) {
   if (!object.IsMap()) return;
-  if (const ContentNode* tag = object.Find("tag"); tag && tag->IsScalar()) tags.insert(tag->Scalar());
+  if (const ContentNode* tag = object.Find("tag"); tag && tag->IsScalar()) tags.insert(std::string(tag->Scalar()));
   if (const ContentNode* children = object.Find("children"); children && children->IsSequence()) {
     for (const ContentNode& child : children->Items()) CollectTags(child, tags);
   }
@@ -103,7 +103,8 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
     }
     const std::string display = "scenes/" + file.filename().string();
     try {
-      const ContentNode content = assets.ReadContentFile(file, display);
+      const ContentDocument document = assets.ReadContentFile(file, display);
+      const ContentNode& content = document.Root();
       Scene& scene = graph.CreateScene(file.stem().string());
       graph.BeginBatch();
       SceneSources sources;

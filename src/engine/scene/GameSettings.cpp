@@ -7,7 +7,8 @@
 namespace engine {
 
 GameSettings GameSettings::Read(const AssetStore& assets) {
-  const ContentNode root = assets.ReadContentFile(assets.ContentRoot() / "game.yaml", "game.yaml");
+  const ContentDocument file = assets.ReadContentFile(assets.ContentRoot() / "game.yaml", "game.yaml");
+  const ContentNode& root = file.Root();
   std::vector<ContentDiagnostic> problems;
   GameSettings settings;
   if (!root.IsMap()) throw ContentError({root.Problem("expected a map with firstScene and layers")});
@@ -27,9 +28,9 @@ GameSettings GameSettings::Read(const AssetStore& assets) {
         const ContentNode numberNode = ContentNode::MakeScalar(number, false, name.Position());
         const auto layer = numberNode.AsInt();
         if (!layer || *layer < 8 || *layer > 31) {
-          problems.push_back(name.Problem("layers: '" + number + "' is not a project layer number (8..31)"));
+          problems.push_back(name.Problem("layers: '" + std::string(number) + "' is not a project layer number (8..31)"));
         } else if (!name.IsScalar() || name.Scalar().empty()) {
-          problems.push_back(name.Problem("layers: expected a name for layer " + number));
+          problems.push_back(name.Problem("layers: expected a name for layer " + std::string(number)));
         } else {
           settings.layers[static_cast<int>(*layer)] = name.Scalar();
         }
@@ -42,7 +43,7 @@ GameSettings GameSettings::Read(const AssetStore& assets) {
         problems.push_back(value.Problem("maxObjectsPerLoad: expected a whole number of at least 1"));
       }
     } else {
-      problems.push_back(value.Problem("unknown key '" + key + "' (expected firstScene, layers, maxObjectsPerLoad)"));
+      problems.push_back(value.Problem("unknown key '" + std::string(key) + "' (expected firstScene, layers, maxObjectsPerLoad)"));
     }
   }
   if (settings.firstScene.empty() && problems.empty()) problems.push_back(root.Problem("firstScene is missing"));

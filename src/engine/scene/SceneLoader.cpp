@@ -124,7 +124,7 @@ bool Session::CheckKeys(const ContentNode& node, std::initializer_list<std::stri
     if (!known) {
       std::string list;
       for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-      Error(value, "unknown key '" + key + "' (expected one of: " + list + ")");
+      Error(value, "unknown key '" + std::string(key) + "' (expected one of: " + list + ")");
       ok = false;
     }
   }
@@ -171,8 +171,9 @@ GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, Pat
                      " objects; raise maxObjectsPerLoad in game.yaml if the content is meant to be this big");
     return nullptr;
   }
-  GameObject& object = parent ? graph_.CreateObject(name->Scalar(), parent) : graph_.CreateObject(name->Scalar(), scene_);
-  if (base.rootPending) base = PathBase{&object, name->Scalar(), false};
+  std::string objectName(name->Scalar());
+  GameObject& object = parent ? graph_.CreateObject(std::move(objectName), parent) : graph_.CreateObject(std::move(objectName), scene_);
+  if (base.rootPending) base = PathBase{&object, std::string(name->Scalar()), false};
   if (sources_) sources_->RecordObject(object, node);
   where_ = Where{&object, base, {}};
   CheckKeys(node, {"name", "tag", "layer", "active", "transform", "components", "children"});
@@ -206,7 +207,7 @@ GameObject* Session::BuildPrefab(const ContentNode& where, std::string_view path
     return nullptr;
   }
   const ContentNode* rootName = prefab->IsMap() ? prefab->Find("name") : nullptr;
-  PathBase base{nullptr, rootName && rootName->IsScalar() ? rootName->Scalar() : std::string(), true};
+  PathBase base{nullptr, rootName && rootName->IsScalar() ? std::string(rootName->Scalar()) : std::string(), true};
   prefabChain_.push_back(file);
   GameObject* root = BuildObject(*prefab, parent, base, depth + 1);
   prefabChain_.pop_back();
@@ -220,12 +221,12 @@ void Session::ApplyObjectKeys(GameObject& object, const ContentNode& node, const
     if (!problem.empty()) {
       Error(*name, problem);
     } else if (name->IsScalar() && !name->Scalar().empty()) {
-      object.SetName(name->Scalar());
+      object.SetName(std::string(name->Scalar()));
     }
   }
   if (const ContentNode* tag = node.Find("tag")) {
     if (tag->IsScalar() && !tag->Scalar().empty()) {
-      object.SetTag(tag->Scalar());
+      object.SetTag(std::string(tag->Scalar()));
     } else {
       Error(*tag, "expected a tag name");
     }
@@ -267,7 +268,7 @@ void Session::ReadLayer(GameObject& object, const ContentNode& node) {
       object.SetLayer(layer);
       return;
     }
-    Error(node, "unknown layer '" + node.Scalar() + "'");
+    Error(node, "unknown layer '" + std::string(node.Scalar()) + "'");
     return;
   }
   Error(node, "expected a layer name or a number 0..31");
@@ -300,7 +301,7 @@ void Session::AddComponent(GameObject& object, const ContentNode& item) {
   const auto& [typeName, fields] = item.Entries().front();
   const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
   if (!type || !type->IsComponent()) {
-    Error(item, "unknown component type '" + typeName + "'" + DidYouMean(typeName, TypeRegistry::Instance().Names(true)));
+    Error(item, "unknown component type '" + std::string(typeName) + "'" + DidYouMean(typeName, TypeRegistry::Instance().Names(true)));
     return;
   }
   Component& component = object.AddComponent(type->Create(), type->Name());
@@ -331,20 +332,20 @@ void Session::ApplyOverrides(GameObject& root, const ContentNode& overrides) {
   for (const auto& [path, components] : overrides.Entries()) {
     Transform* t = path == "." ? &root.GetTransform() : root.GetTransform().Find(path);
     if (!t) {
-      Error(components, "the prefab has no object '" + path + "' to override");
+      Error(components, "the prefab has no object '" + std::string(path) + "' to override");
       continue;
     }
     GameObject& target = t->GetGameObject();
     where_.object = &target;
     if (!components.IsMap()) {
-      Error(components, "expected {Type: {fields}} for the overrides of '" + path + "'");
+      Error(components, "expected {Type: {fields}} for the overrides of '" + std::string(path) + "'");
       continue;
     }
     for (const auto& [typeName, fields] : components.Entries()) {
       const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
       Object* existing = type && type->IsComponent() ? type->TargetOn(target) : nullptr;
       if (!existing) {
-        Error(fields, "object '" + path + "' has no component '" + typeName + "' to override");
+        Error(fields, "object '" + std::string(path) + "' has no component '" + std::string(typeName) + "' to override");
         continue;
       }
       ReadComponentFields(*static_cast<Component*>(existing), *type, fields);
@@ -435,7 +436,7 @@ std::vector<ContentDiagnostic> SceneLoader::Build(const ContentNode& sceneFile, 
     return std::move(session.Diagnostics());
   }
   for (const auto& [key, value] : sceneFile.Entries()) {
-    if (key != "objects") session.Error(value, "unknown key '" + key + "' (a scene file has 'objects')");
+    if (key != "objects") session.Error(value, "unknown key '" + std::string(key) + "' (a scene file has 'objects')");
   }
   if (const ContentNode* objects = sceneFile.Find("objects")) {
     if (!objects->IsSequence()) {
@@ -453,8 +454,7 @@ GameObject* SceneLoader::BuildPrefabInBatch(std::string_view prefabPath, Transfo
   Scene& scene = parent ? parent->GetGameObject().GetScene() : graph_.ActiveScene();
   Session session(graph_, assets_, scene, maxObjects_);
   // Problems of the prefab file as a whole are reported against it.
-  const auto file = std::make_shared<const std::string>("assets/" + std::string(prefabPath));
-  const ContentNode where = ContentNode::MakeScalar(std::string(prefabPath), false, {file, 0});
+  const ContentNode where = ContentNode::MakeScalar(prefabPath, false, SourcePosition::In("assets/" + std::string(prefabPath)));
   GameObject* root = session.BuildPrefab(where, prefabPath, parent, 0);
   session.RunDeferred();
   problems = std::move(session.Diagnostics());

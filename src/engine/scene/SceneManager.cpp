@@ -88,12 +88,14 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
     throw ContentError({{folder, 0, "two scene files are named '" + std::string(name) +
                                         "' but for letter case; rename one (scene names ignore case)"}});
   }
-  std::optional<ContentNode> uncached;
+  std::optional<ContentDocument> uncached;
   const ContentNode& content = Parsed(files_.at(ToLower(name)), uncached);
 
   Scene& scene = graph_.CreateScene(canonical);
   graph_.BeginBatch();
   std::vector<ContentDiagnostic> problems = loader_.Build(content, scene);
+  // Built: a big file's document goes before the objects wake and make their physics bodies.
+  uncached.reset();
   if (!problems.empty()) {
     graph_.AbortBatch();
     graph_.UnloadScene(scene);
@@ -114,20 +116,20 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
   return scene;
 }
 
-const ContentNode& SceneManager::Parsed(const std::filesystem::path& file, std::optional<ContentNode>& uncached) {
+const ContentNode& SceneManager::Parsed(const std::filesystem::path& file, std::optional<ContentDocument>& uncached) {
   // The gameplay scene is reloaded for every level; parsing YAML is most of a load's cost.
   std::error_code ec;
   const auto stamp = std::filesystem::last_write_time(file, ec);
   const auto size = std::filesystem::file_size(file, ec);
   auto it = parsed_.find(file);
-  if (it != parsed_.end() && it->second.stamp == stamp && it->second.size == size) return it->second.content;
+  if (it != parsed_.end() && it->second.stamp == stamp && it->second.size == size) return it->second.content.Root();
   const std::string display = "scenes/" + file.filename().string();
   if (ec || size > kMaxCachedBytes) {
     if (it != parsed_.end()) parsed_.erase(it);
-    return uncached.emplace(assets_.ReadContentFile(file, display));
+    return uncached.emplace(assets_.ReadContentFile(file, display)).Root();
   }
   ParsedScene entry{stamp, size, assets_.ReadContentFile(file, display)};
-  return parsed_.insert_or_assign(file, std::move(entry)).first->second.content;
+  return parsed_.insert_or_assign(file, std::move(entry)).first->second.content.Root();
 }
 
 bool SceneManager::UnloadScene(std::string_view name) {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/ContentNode.h"
+#include "engine/content/ContentDocument.h"
 #include "engine/scene/AsyncOperation.h"
 
 namespace engine {
@@ -74,7 +74,7 @@ class SceneManager {
   static constexpr uintmax_t kMaxCachedBytes = uintmax_t{1} << 20;
   // The file's content, parsed again only when the file changed; a file above kMaxCachedBytes is
   // parsed into `uncached`, which holds it for the one load.
-  const ContentNode& Parsed(const std::filesystem::path& file, std::optional<ContentNode>& uncached);
+  const ContentNode& Parsed(const std::filesystem::path& file, std::optional<ContentDocument>& uncached);
 
   SceneGraph& graph_;
   AssetStore& assets_;
@@ -84,7 +84,7 @@ class SceneManager {
   struct ParsedScene {
     std::filesystem::file_time_type stamp;
     uintmax_t size = 0;
-    ContentNode content;
+    ContentDocument content;
   };
   std::map<std::filesystem::path, ParsedScene> parsed_;
   std::vector<Pending> pending_;

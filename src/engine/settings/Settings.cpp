@@ -57,7 +57,7 @@ bool HasSpaceOrControl(std::string_view text) {
 }
 
 // Empty when `value` suits `kind`, else what is expected.
-std::string Expected(Settings::Kind kind, const std::string& value) {
+std::string Expected(Settings::Kind kind, std::string_view value) {
   if (value.empty()) return "a value";
   switch (kind) {
     case Settings::Kind::Text: return {};
@@ -103,7 +103,7 @@ const std::vector<Settings::Key>& Settings::Keys() {
 void Settings::Collect(const ContentNode& node, const std::string& prefix, std::vector<ContentDiagnostic>& problems,
                        std::map<std::string, std::string>* into) {
   for (const auto& [name, value] : node.Entries()) {
-    const std::string key = prefix.empty() ? name : prefix + "." + name;
+    const std::string key = prefix.empty() ? std::string(name) : prefix + "." + std::string(name);
     if (value.IsMap()) {
       Collect(value, key, problems, into);
       continue;
@@ -118,10 +118,10 @@ void Settings::Collect(const ContentNode& node, const std::string& prefix, std::
       continue;
     }
     if (const std::string expected = Expected(known->kind, value.Scalar()); !expected.empty()) {
-      problems.push_back(value.Problem(key + ": expected " + expected + ", found '" + value.Scalar() + "'"));
+      problems.push_back(value.Problem(key + ": expected " + expected + ", found '" + std::string(value.Scalar()) + "'"));
       continue;
     }
-    if (into) (*into)[key] = value.Scalar();
+    if (into) (*into)[key] = std::string(value.Scalar());
   }
 }
 
@@ -146,12 +146,14 @@ Settings Settings::Read(const std::filesystem::path& base, const std::optional<s
   Settings settings;
   std::vector<ContentDiagnostic> problems;
   if (std::filesystem::exists(base)) {
-    const ContentNode baseRoot = ContentReader::ReadFile(base, std::move(baseName));
+    const ContentDocument baseFile = ContentReader::ReadFile(base, std::move(baseName));
+    const ContentNode& baseRoot = baseFile.Root();
     problems = Problems(baseRoot, true);
     if (problems.empty()) Collect(baseRoot, {}, problems, &settings.values_);
   }
   if (override) {
-    const ContentNode overrideRoot = ContentReader::ReadFile(*override, override->string());
+    const ContentDocument overrideFile = ContentReader::ReadFile(*override, override->string());
+    const ContentNode& overrideRoot = overrideFile.Root();
     std::vector<ContentDiagnostic> more = Problems(overrideRoot, false);
     problems.insert(problems.end(), more.begin(), more.end());
     if (more.empty() && overrideRoot.IsMap()) Collect(overrideRoot, {}, problems, &settings.values_);

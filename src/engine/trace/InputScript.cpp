@@ -39,7 +39,7 @@ std::optional<double> Number(const ContentNode& step, const char* key, Problems&
   const std::optional<double> value = node->IsScalar() ? node->AsNumber() : std::nullopt;
   if (!value || !std::isfinite(*value)) {
     problems.Add(*node, std::string("'") + key + "' must be a number" +
-                            (node->IsScalar() ? ", found '" + node->Scalar() + "'" : ""));
+                            (node->IsScalar() ? ", found '" + std::string(node->Scalar()) + "'" : ""));
     return std::nullopt;
   }
   return value;
@@ -56,10 +56,10 @@ void ReadStep(const ContentNode& item, Problems& problems, std::vector<InputStep
     for (const KindKey& k : kKinds) {
       if (key != k.key) continue;
       known = true;
-      if (kind) problems.Add(value, "a step has one of axis, press, hold, click; found both '" + std::string(kind->key) + "' and '" + key + "'");
+      if (kind) problems.Add(value, "a step has one of axis, press, hold, click; found both '" + std::string(kind->key) + "' and '" + std::string(key) + "'");
       kind = &k;
     }
-    if (!known) problems.Add(value, "unknown key '" + key + "' in a step (expected at, axis, value, press, hold, for, click)");
+    if (!known) problems.Add(value, "unknown key '" + std::string(key) + "' in a step (expected at, axis, value, press, hold, for, click)");
   }
   if (!kind) {
     problems.Add(item, "a step needs one of axis, press, hold, click");
@@ -128,11 +128,11 @@ std::string Name(const std::string& name) {
 }  // namespace
 
 std::vector<InputStep> InputScript::Read(const std::filesystem::path& file) {
-  return ReadSteps(ContentReader::ReadFile(file, file.string()));
+  return ReadSteps(ContentReader::ReadFile(file, file.string()).Root());
 }
 
 std::vector<InputStep> InputScript::Parse(std::string_view text, std::string fileName) {
-  return ReadSteps(ContentReader::ReadText(text, std::move(fileName)));
+  return ReadSteps(ContentReader::ReadText(text, fileName).Root());
 }
 
 std::string InputScript::Format(const std::vector<InputStep>& steps) {

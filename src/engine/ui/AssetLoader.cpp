@@ -45,7 +45,7 @@ const ContentNode* BodyOf(const ContentNode& file, const AssetLoader::Kind& kind
   }
   const auto& [name, body] = file.Entries().front();
   if (name != kind.name) {
-    ctx.Error(file, "expected a " + kind.name + " asset, found '" + name + "'");
+    ctx.Error(file, "expected a " + kind.name + " asset, found '" + std::string(name) + "'");
     return nullptr;
   }
   return &body;

@@ -50,7 +50,7 @@ struct FieldCodec<AssetRef<T>> {
       return;
     }
     if (auto asset = AssetLoader::Load(typeid(T), n.Scalar(), n, ctx)) {
-      out = AssetRef<T>(n.Scalar(), std::static_pointer_cast<const T>(std::move(asset)));
+      out = AssetRef<T>(std::string(n.Scalar()), std::static_pointer_cast<const T>(std::move(asset)));
     }
   }
   static ContentNode Write(const AssetRef<T>& v) {

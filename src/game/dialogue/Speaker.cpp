@@ -30,7 +30,7 @@ std::string CharacterName(const engine::GameObject& human) {
     const engine::FieldInfo* field = type ? type->FindField("CharacterName") : nullptr;
     if (!field) continue;
     const engine::ContentNode value = field->write(static_cast<const engine::Object*>(component.get()));
-    if (value.IsScalar()) return value.Scalar();
+    if (value.IsScalar()) return std::string(value.Scalar());
   }
   return human.Name();
 }

@@ -99,12 +99,12 @@ std::string Flow(const engine::ContentNode& n) {
   std::string text;
   switch (n.GetKind()) {
     case engine::ContentNode::Kind::Null: return "null";
-    case engine::ContentNode::Kind::Scalar: return n.Quoted() ? "\"" + n.Scalar() + "\"" : n.Scalar();
+    case engine::ContentNode::Kind::Scalar: return n.Quoted() ? "\"" + std::string(n.Scalar()) + "\"" : std::string(n.Scalar());
     case engine::ContentNode::Kind::Sequence:
       for (const engine::ContentNode& item : n.Items()) text += (text.empty() ? "" : ", ") + Flow(item);
       return "[" + text + "]";
     case engine::ContentNode::Kind::Map:
-      for (const auto& [key, value] : n.Entries()) text += (text.empty() ? "" : ", ") + key + ": " + Flow(value);
+      for (const auto& [key, value] : n.Entries()) text += (text.empty() ? "" : ", ") + std::string(key) + ": " + Flow(value);
       return "{" + text + "}";
   }
   return text;

@@ -161,8 +161,9 @@ TEST(AssetLoaderTest, OutsideAWorldTheLoadersOwnStoreSuppliesAssets) {
   engine::SceneGraph graph(time);
   engine::AssetStore assets(content.Path());
   engine::SceneLoader loader(graph, assets);
-  const engine::ContentNode scene =
+  const engine::ContentDocument file =
       engine::ContentReader::ReadText("objects:\n  - name: Icon\n    components: [Image: {sprite: ui/Lock.yaml}]\n", "scenes/Check.yaml");
+  const engine::ContentNode& scene = file.Root();
   auto build = [&] {
     engine::Scene& s = graph.CreateScene("Check");
     graph.BeginBatch();
