@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <typeindex>
 
 #include "engine/core/Log.h"
@@ -38,7 +39,14 @@ void SetComponentTypeName(const std::type_info& type, std::string_view name) {
 }
 
 GameObject::GameObject(SceneGraph& graph, Scene& scene, std::string name)
-    : graph_(graph), scene_(&scene), name_(std::move(name)), transform_(*this) {}
+    : graph_(graph), scene_(&scene), name_(std::move(name)), tag_(InternTag(kUntagged)), transform_(*this) {}
+
+const std::string* GameObject::InternTag(std::string_view tag) {
+  static std::set<std::string, std::less<>> tags;
+  auto it = tags.find(tag);
+  if (it == tags.end()) it = tags.emplace(tag).first;
+  return &*it;
+}
 
 GameObject::~GameObject() = default;
 

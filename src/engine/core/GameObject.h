@@ -28,9 +28,9 @@ class GameObject final : public Object {
   // ("HUD/Panel/Next"), so a name may not contain one.
   static std::string CheckName(std::string_view name);
   void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& Tag() const { return *tag_; }
+  void SetTag(std::string_view tag) { tag_ = InternTag(tag); }
+  bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
   // Physics layer, 0..31.
   int Layer() const { return layer_; }
   void SetLayer(int layer);
@@ -76,14 +76,19 @@ class GameObject final : public Object {
   friend class SceneGraph;
   friend class Transform;
 
-  SceneGraph& graph_;
-  Scene* scene_;
-  std::string name_;
-  std::string tag_{kUntagged};
-  int layer_ = 0;
+  // Tags are few and objects many: each distinct tag is kept once, for the life of the process.
+  static const std::string* InternTag(std::string_view tag);
+
+  // The small fields come first, where they fill the unused tail of Object's storage: a big
+  // scene holds a million objects.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  int layer_ = 0;
+  SceneGraph& graph_;
+  Scene* scene_;
+  std::string name_;
+  const std::string* tag_;
   size_t ownerIndex_ = 0;  // position in the scene's storage
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

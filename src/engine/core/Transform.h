@@ -113,21 +113,22 @@ class Transform final : public Object {
   void QueueChange();
   friend class GameObject;  // queues layer changes
 
+  // The small fields come first, where they fill the unused tail of Object's storage: a big
+  // scene holds a million transforms.
+  mutable bool dirty_ = true;
+  bool queued_ = false;
+  // Invariant: a watched transform that is not queued is clean, so that the next change to it or
+  // above it reaches MarkDirty's walk and queues it.
+  uint32_t watchers_ = 0;
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = Identity();
   Vec3 localScale_{1.0f};
-
-  mutable bool dirty_ = true;
   // Bumped each time the transform turns dirty. A clean transform has only clean ancestors, so
   // after any read of the pose the next change to it or above it bumps this.
   uint64_t version_ = 0;
-  // Invariant: a watched transform that is not queued is clean, so that the next change to it or
-  // above it reaches MarkDirty's walk and queues it.
-  uint32_t watchers_ = 0;
-  bool queued_ = false;
   mutable Mat4 localToWorld_{1.0f};
   mutable Quat worldRotation_ = Identity();
   mutable Vec3 lossyScale_{1.0f};
