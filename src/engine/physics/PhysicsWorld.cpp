@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -74,6 +76,37 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Geometry& g) {
   return nullptr;
 }
 
+// Standalone colliders of one shape and size share one Bullet shape: a level built from a few
+// kinds of wall and floor piece needs a few shapes, not one per piece.
+class SharedShapes {
+ public:
+  btCollisionShape* Acquire(const Collider::Geometry& g) {
+    Shared& shared = shapes_[KeyOf(g)];
+    if (!shared.shape) shared.shape = MakeShape(g);
+    ++shared.users;
+    return shared.shape.get();
+  }
+  void Release(const Collider::Geometry& g) {
+    auto it = shapes_.find(KeyOf(g));
+    if (it != shapes_.end() && --it->second.users == 0) shapes_.erase(it);
+  }
+
+ private:
+  // What MakeShape reads, as bit patterns: every float orders, even one that is not a number.
+  using Key = std::array<uint32_t, 7>;
+  static Key KeyOf(const Collider::Geometry& g) {
+    return {static_cast<uint32_t>(g.kind),           std::bit_cast<uint32_t>(g.halfExtents.x),
+            std::bit_cast<uint32_t>(g.halfExtents.y), std::bit_cast<uint32_t>(g.halfExtents.z),
+            std::bit_cast<uint32_t>(g.radius),        std::bit_cast<uint32_t>(g.height),
+            static_cast<uint32_t>(g.axis)};
+  }
+  struct Shared {
+    std::unique_ptr<btCollisionShape> shape;
+    int users = 0;
+  };
+  std::map<Key, Shared> shapes_;
+};
+
 struct BodyEntry;
 
 struct ColliderEntry {
@@ -92,7 +125,8 @@ struct ColliderEntry {
   bool queued = false;    // on the world's list of colliders with written fields
   int pendingSlot = -1;   // its place on the list of objects waiting to enter the broadphase
 
-  std::unique_ptr<btCollisionShape> shape;
+  btCollisionShape* shape = nullptr;          // its own (`partShape`) or one it shares with others
+  std::unique_ptr<btCollisionShape> partShape;  // when part of a body
   std::unique_ptr<btCollisionObject> object;  // when not part of a body
   BodyEntry* host = nullptr;                  // the body whose shape this is part of
   BodyEntry* attached = nullptr;              // the body it moves with (the host or an ancestor's)
@@ -160,12 +194,10 @@ class RayCallback final : public btBroadphaseRayCallback {
   // A body's shape is a compound of its colliders' shapes; `child` is the one hit.
   static const ColliderEntry* EntryHit(const btCollisionObject& object, int child) {
     const btCollisionShape* shape = object.getCollisionShape();
-    if (shape->isCompound()) {
-      const auto* compound = static_cast<const btCompoundShape*>(shape);
-      if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
-      shape = compound->getChildShape(child);
-    }
-    return static_cast<const ColliderEntry*>(shape->getUserPointer());
+    if (!shape->isCompound()) return static_cast<const ColliderEntry*>(object.getUserPointer());
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
+    return static_cast<const ColliderEntry*>(compound->getChildShape(child)->getUserPointer());
   }
 
   btVector3 from_, to_;
@@ -232,11 +264,19 @@ class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
     return object->getUserIndex() == kBodyTag || static_cast<const ColliderEntry*>(object->getUserPointer())->attached;
   }
 
+  // A standalone collider is its object's; a part of a body is its own shape's (the wrapper's
+  // shape is the part the contact is on).
+  static const ColliderEntry* EntryOf(const btCollisionObjectWrapper& side) {
+    const btCollisionObject* object = side.getCollisionObject();
+    const void* entry = object->getUserIndex() == kColliderTag ? object->getUserPointer() : side.getCollisionShape()->getUserPointer();
+    return static_cast<const ColliderEntry*>(entry);
+  }
+
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (point.getDistance() > 0.0f) return 0.0f;
     const btCollisionObjectWrapper* otherSide = a->getCollisionObject() == trigger_.object.get() ? b : a;
-    const auto* other = static_cast<const ColliderEntry*>(otherSide->getCollisionShape()->getUserPointer());
+    const auto* other = EntryOf(*otherSide);
     if (!other || other == &trigger_ || (trigger_.attached && other->attached == trigger_.attached)) return 0.0f;
     const uint64_t key = TriggerTracker::MakeKey(trigger_.id, other->id);
     if (!out_.empty() && out_.back().key == key) return 0.0f;
@@ -265,6 +305,7 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   FixedPairFilter fixedPairFilter;
 
+  SharedShapes shapes;  // before the colliders, which use them
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::array<uint32_t, 32> collidesWith{};  // the layer collision matrix, one row per layer
@@ -340,14 +381,17 @@ struct PhysicsWorld::Impl {
       c.GetTransform().Watch();
       e.watching = true;
     }
-    e.shape = MakeShape(e.geometry);
-    e.shape->setUserPointer(&e);
     e.attached = EntryOf(c.AttachedRigidbody());
     if (!e.trigger && e.attached && &e.attached->rigidbody->GetGameObject() == &c.GetGameObject()) {
+      // A hit on a body names its part by the part's shape, so a part has a shape of its own.
+      e.partShape = MakeShape(e.geometry);
+      e.partShape->setUserPointer(&e);
+      e.shape = e.partShape.get();
       e.host = e.attached;
       e.host->parts.push_back(&e);
       Configure(*e.host);
     } else {
+      e.shape = shapes.Acquire(e.geometry);
       AddStandalone(e);
     }
   }
@@ -355,7 +399,7 @@ struct PhysicsWorld::Impl {
   void AddStandalone(ColliderEntry& e) {
     listsStale = true;
     auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(e.shape.get());
+    object->setCollisionShape(e.shape);
     object->setUserIndex(kColliderTag);
     object->setUserPointer(&e);
     int flags = object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
@@ -440,7 +484,12 @@ struct PhysicsWorld::Impl {
       RemoveFromBroadphase(*e.object);
       e.object.reset();
     }
-    e.shape.reset();
+    if (e.partShape) {
+      e.partShape.reset();
+    } else if (e.shape) {
+      shapes.Release(e.geometry);
+    }
+    e.shape = nullptr;
     e.attached = nullptr;
   }
 
@@ -523,7 +572,7 @@ struct PhysicsWorld::Impl {
     if (b.inWorld) world.removeRigidBody(&body);
     while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     for (const ColliderEntry* part : b.parts) {
-      b.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBullet(part->geometry.offset)), part->shape.get());
+      b.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBullet(part->geometry.offset)), part->shape);
     }
     const Rigidbody& rb = *b.rigidbody;
     b.kinematic = rb.isKinematic;

@@ -203,6 +203,26 @@ TEST_F(RaycastTest, QueriesSeeMovedCollidersAfterAStepOrASync) {
   EXPECT_EQ((Cast(Vec3(0.0f), Vec3(0, 0, 1), 100, kAll, QueryTriggers::Ignore), HitName()), "A") << "disabled at once";
 }
 
+// The trigger, A, B and the door below are boxes of one size, which share one shape.
+TEST_F(RaycastTest, BoxesOfOneSizeStayWholeAsOthersOfThatSizeGoOrChange) {
+  engine::GameObject& door = Make("Door", Vec3(0, 0, 15));
+  Box(door, Vec3(1.0f));
+  a_->GetComponent<engine::Collider>()->SetEnabled(false);
+  Graph().Destroy(*Graph().Find("Trigger"));
+  Steps(1);
+  ASSERT_TRUE(Cast(Vec3(0.0f), Vec3(0, 0, 1), 100, kAll, QueryTriggers::Collide));
+  EXPECT_EQ(HitName(), "B");
+  EXPECT_NEAR(hit_.distance, 9.5f, 1e-4f);
+
+  static_cast<engine::BoxCollider*>(Graph().Find("B")->GetComponent<engine::Collider>())->size = Vec3(3.0f);
+  physics_.SyncTransforms();
+  ASSERT_TRUE(Cast(Vec3(0.0f), Vec3(0, 0, 1), 100, kAll, QueryTriggers::Collide));
+  EXPECT_NEAR(hit_.distance, 8.5f, 1e-4f) << "B alone grew";
+  ASSERT_TRUE(Cast(Vec3(0, 0, 12), Vec3(0, 0, 1), 100, kAll, QueryTriggers::Collide));
+  EXPECT_EQ(HitName(), "Door");
+  EXPECT_NEAR(hit_.distance, 2.5f, 1e-4f) << "the door kept the size B had";
+}
+
 TEST_F(RaycastTest, MeetsATurnedBoxOnTheFaceItSlantsToward) {
   // Turned 45 degrees about Y: its local -X face looks toward (-1, 0, 1) / sqrt 2.
   engine::GameObject& screen = Make("Screen", Vec3(20, 0, 0));
