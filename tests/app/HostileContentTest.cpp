@@ -119,8 +119,9 @@ const std::vector<HostileCase>& Cases() {
          fs::resize_file(c / "scenes/Start.yaml", (64 << 20) + 1);
        },
        "/scenes/Start.yaml:0: the file is 67108865 bytes; a content file may hold at most 64 MiB", kMiB},
-      // Reading a scene takes about 12 times its size (the tree of nodes) and building it about
-      // as much again (the objects themselves).
+      // Checking this scene takes about 12 times its size: its parsed form (3.5 times), which
+      // check keeps to the end, the objects and their Text components, and the record of where
+      // each was written.
       {"BigSceneWithOneBadObject",
        [](const fs::path& c) {
          int line = 0;
@@ -131,7 +132,7 @@ const std::vector<HostileCase>& Cases() {
          BigSceneWithOneBadObject(kBigScene, line);
          return "/scenes/Start.yaml:" + std::to_string(line) + ": Last: unknown key 'colour'";
        }(),
-       20 * kBigScene},
+       14 * kBigScene},
       {"SecondDocument",
        [](const fs::path& c) { WriteFile(c / "scenes/Start.yaml", "objects: []\n---\nobjects: [{name: Hidden}]\n"); },
        "/scenes/Start.yaml:2: a second YAML document ('---'); a content file holds one document", kMiB},
@@ -182,6 +183,35 @@ TEST_P(HostileContent, IsRefusedWithFileAndLineWithinABoundOfMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileContent, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// Playing a big scene costs a small multiple of its size until its first frame: its parsed form
+// (which goes once the objects are built), the objects, and the physics of its colliders.
+TEST(HostileContent, ABigSceneIsPlayedWithinTenTimesItsSize) {
+  TempDir content, data;
+  WriteFile(content.Path() / "game.yaml", "firstScene: Start\n");
+  std::string scene = "objects:\n  - name: Ward\n    children:\n";
+  for (int i = 0; scene.size() < 6 * kMiB; ++i) {
+    const std::string at = "{position: [" + std::to_string(i % 1000) + ", 0, " + std::to_string(i / 1000) + "]}";
+    scene += "      - name: Tile" + std::to_string(i) + "\n        transform: " + at + "\n";
+    if (i % 2) scene += "        components:\n          - BoxCollider: {size: [1, 0.1, 1]}\n";
+  }
+  WriteFile(content.Path() / "scenes/Start.yaml", scene);
+  app::PlayOptions options;
+  options.contentDir = content.Path().string();
+  options.dataDir = data.Path().string();
+  options.seconds = 0;
+  std::FILE* out = std::tmpfile();
+  int code = -1;
+  size_t peak = 0;
+  {
+    AllocationMeter meter;
+    code = app::Play(options, out);
+    peak = meter.PeakBytes();
+  }
+  std::fclose(out);
+  EXPECT_EQ(code, 0);
+  EXPECT_LE(peak, 10 * scene.size());
+}
 
 TEST(HostileContent, AnEndlessDeviceIsReadOnlyUpToTheLimit) {
   AllocationMeter meter;
