@@ -70,7 +70,33 @@ ContentNode ContentDocument::Map(std::span<ContentNode> children, std::span<cons
 
 void ContentDocument::SetRoot(ContentNode root) { root_ = std::move(root); }
 
-uint32_t ContentDocument::KeyNumber(std::string_view key) { return ContentNode::KeyNumber(key); }
+ContentDocument::ContentDocument(ContentDocument&& other) noexcept
+    : blocks_(std::move(other.blocks_)), next_(other.next_), left_(other.left_), bytes_(other.bytes_),
+      keys_(std::move(other.keys_)), root_(std::move(other.root_)) {
+  other.next_ = nullptr;
+  other.left_ = other.bytes_ = 0;
+  other.keys_.clear();
+}
+
+ContentDocument& ContentDocument::operator=(ContentDocument&& other) noexcept {
+  if (this != &other) {
+    this->~ContentDocument();
+    new (this) ContentDocument(std::move(other));
+  }
+  return *this;
+}
+
+ContentDocument::~ContentDocument() {
+  root_ = ContentNode();  // before the keys and blocks it may use
+  for (const auto& [text, key] : keys_) ContentNode::ReleaseKey(key);
+}
+
+uint32_t ContentDocument::KeyNumber(std::string_view key) {
+  if (auto it = keys_.find(key); it != keys_.end()) return it->second;
+  const uint32_t number = ContentNode::HoldKey(key);
+  keys_.emplace(ContentNode::KeyText(number), number);
+  return number;
+}
 
 std::string_view ContentDocument::KeyText(uint32_t number) { return ContentNode::KeyText(number); }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/content/ContentNode.h"
@@ -17,8 +18,9 @@ namespace engine {
 class ContentDocument {
  public:
   ContentDocument() = default;
-  ContentDocument(ContentDocument&&) noexcept = default;
-  ContentDocument& operator=(ContentDocument&&) noexcept = default;
+  ContentDocument(ContentDocument&& other) noexcept;
+  ContentDocument& operator=(ContentDocument&& other) noexcept;
+  ~ContentDocument();
 
   const ContentNode& Root() const { return root_; }
   // Bytes the document holds for its nodes and text.
@@ -31,8 +33,9 @@ class ContentDocument {
   ContentNode Sequence(std::span<ContentNode> children, SourcePosition at);
   ContentNode Map(std::span<ContentNode> children, std::span<const uint32_t> keys, SourcePosition at);
   void SetRoot(ContentNode root);
-  // The number for a map key, as Map wants it, and back.
-  static uint32_t KeyNumber(std::string_view key);
+  // The number for a map key, as Map wants it (the document holds the key while it lives), and
+  // back.
+  uint32_t KeyNumber(std::string_view key);
   static std::string_view KeyText(uint32_t number);
 
  private:
@@ -43,6 +46,8 @@ class ContentDocument {
   std::byte* next_ = nullptr;
   size_t left_ = 0;
   size_t bytes_ = 0;
+  // The keys it holds, by their text (which the key table keeps while they are held).
+  std::unordered_map<std::string_view, uint32_t> keys_;
   ContentNode root_;
 };
 

@@ -61,7 +61,11 @@ std::string ContentDiagnostic::ToString() const {
 ContentError::ContentError(std::vector<ContentDiagnostic> diagnostics)
     : std::runtime_error(JoinDiagnostics(diagnostics)), diagnostics_(std::move(diagnostics)) {}
 
-uint32_t ContentNode::KeyNumber(std::string_view key) { return Keys().Intern(key); }
+uint32_t ContentNode::HoldKey(std::string_view key) { return Keys().Hold(key); }
+
+void ContentNode::ReleaseKey(uint32_t number) { Keys().Release(number); }
+
+size_t ContentNode::KeysInUse() { return Keys().Size(); }
 
 std::string_view ContentNode::KeyText(uint32_t number) { return Keys().Text(number); }
 
@@ -97,6 +101,7 @@ void ContentNode::TakeFrom(ContentNode& other) {
   owns_ = other.owns_;
   file_ = other.file_;
   other.owns_ = 0;
+  other.key_ = 0;
   other.size_ = 0;
   other.kind_ = static_cast<uint32_t>(Kind::Null);
 }
@@ -105,6 +110,7 @@ void ContentNode::CopyFrom(const ContentNode& other) {
   size_ = other.size_;
   line_ = other.line_;
   key_ = other.key_;
+  Keys().Hold(key_);
   kind_ = other.kind_;
   quoted_ = other.quoted_;
   file_ = other.file_;
@@ -129,6 +135,8 @@ void ContentNode::CopyFrom(const ContentNode& other) {
 }
 
 void ContentNode::Release() {
+  Keys().Release(key_);
+  key_ = 0;
   if (!owns_) return;
   if (IsScalar()) {
     delete[] text_;
@@ -205,6 +213,7 @@ ContentNode::EntryRange ContentNode::Entries() const {
 void ContentNode::Append(ContentNode item) {
   if (!IsSequence()) return;
   Reserve(size_ + 1);
+  Keys().Release(item.key_);
   item.key_ = 0;
   new (&items_[size_]) ContentNode(std::move(item));
   ++size_;
@@ -212,8 +221,9 @@ void ContentNode::Append(ContentNode item) {
 
 void ContentNode::Set(std::string_view key, ContentNode value) {
   if (!IsMap()) return;
-  const uint32_t number = KeyNumber(key);
-  value.key_ = number;
+  Keys().Release(value.key_);
+  value.key_ = Keys().Hold(key);
+  const uint32_t number = value.key_;
   Reserve(size_);  // the entries are changed below, so they must be this node's own
   for (uint32_t i = 0; i < size_; ++i) {
     if (items_[i].key_ == number) {

@@ -129,12 +129,18 @@ class ContentNode {
   // For diagnostics: "file:line: message".
   ContentDiagnostic Problem(std::string message) const;
 
+  // Distinct map keys that live nodes and documents hold, process-wide.
+  static size_t KeysInUse();
+
  private:
   friend class ContentDocument;
   static constexpr uint32_t kInlineBytes = 8;
 
   std::string_view Key() const;
-  static uint32_t KeyNumber(std::string_view key);
+  // Map keys by number (a StringTable's); a node in a map holds its key, except in a document,
+  // which holds each key it uses once for all its nodes.
+  static uint32_t HoldKey(std::string_view key);
+  static void ReleaseKey(uint32_t number);
   static std::string_view KeyText(uint32_t number);
   std::span<const ContentNode> Children() const { return {items_, size_}; }
   // Makes this node own its children array with room for one more, copying the array (and so

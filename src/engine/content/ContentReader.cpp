@@ -76,7 +76,7 @@ class TreeBuilder final {
     if (ExpectingKey()) {
       if (plain && IsNull(value)) Refuse(fileName_, line, "a map key must be a name, found nothing");
       Level& map = Top();
-      map.key = ContentDocument::KeyNumber(value);
+      map.key = document_.KeyNumber(value);
       map.keyLine = line;
       map.haveKey = true;
       return;

@@ -54,6 +54,27 @@ TEST(ContentDocument, EditingACopyLeavesTheDocumentAsReadAndKeepsFileOrder) {
   EXPECT_EQ(document.Root().Find("layer"), nullptr);
 }
 
+// Keys are kept once for the whole process while something holds them: content read and dropped
+// (a fuzzer's inputs, a file of a million distinct keys) must not leave its keys behind.
+TEST(ContentDocument, AFilesKeysGoWithItAndWithItsCopies) {
+  const size_t before = ContentNode::KeysInUse();
+  std::string text = "{shared: {";
+  for (int i = 0; i < 100; ++i) text += "only_here_" + std::to_string(i) + ": 1, ";
+  text += "last_one: 2}, alone: {by_itself_here: 3}}";
+  std::optional<ContentDocument> document = ContentReader::ReadText(text, "keys.yaml");
+  EXPECT_EQ(ContentNode::KeysInUse(), before + 104);
+  std::optional<ContentNode> copy = *document->Root().Find("shared");
+  document.reset();
+  EXPECT_EQ(ContentNode::KeysInUse(), before + 102) << "the copy holds its entries' keys and its own";
+  EXPECT_EQ(copy->Find("only_here_42")->AsInt(), 1);
+  ContentNode moved = std::move(*copy);
+  copy.reset();
+  moved.Set("last_one", ContentNode::MakeScalar("3", false, {}));
+  EXPECT_EQ(ContentNode::KeysInUse(), before + 102);
+  moved = ContentNode();
+  EXPECT_EQ(ContentNode::KeysInUse(), before);
+}
+
 TEST(ContentDocument, TextOfEveryLengthReadsBackAsWritten) {
   const ContentDocument document =
       ContentReader::ReadText("[\"\", '', a, 12345678, 123456789, ~, \"quoted text of some length\"]", "list.yaml");
