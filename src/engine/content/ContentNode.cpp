@@ -12,13 +12,14 @@
 namespace engine {
 namespace {
 
+// Never destroyed: a node in static storage may be destroyed after any table would be.
 StringTable& Keys() {
-  static StringTable table;
+  static StringTable& table = *new StringTable;
   return table;
 }
 
 StringTable& FileNames() {
-  static StringTable table;
+  static StringTable& table = *new StringTable;
   return table;
 }
 
