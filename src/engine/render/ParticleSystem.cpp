@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/Reflection.h"
@@ -47,7 +49,9 @@ void ParticleSystem::Stop(bool withChildren) {
 void ParticleSystem::Emit(int count) { Emit(EmitParams{}, count); }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
-  if (count > 0) emissions_.push_back({params, count});
+  if (count <= 0) return;
+  if (emissions_.size() == kKeptEmissions) emissions_.pop_front();
+  emissions_.push_back({params, count});
 }
 
 void ParticleSystem::AddWatchFields(TraceRecord& sample) const {

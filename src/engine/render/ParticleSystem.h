@@ -2,7 +2,7 @@
 // ParticleSystem: an effect that plays, stops and emits particles, recorded for tests and drawn
 // by the frontend. Data only: no particle is simulated headless; what was asked is kept.
 
-#include <vector>
+#include <deque>
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
@@ -37,12 +37,15 @@ class ParticleSystem final : public Component {
   void Emit(int count);
   void Emit(const EmitParams& params, int count);
 
-  // What was emitted, in order: one entry per Emit (the default parameters for Emit(count)).
+  // What was emitted, oldest first: one entry per Emit (the default parameters for
+  // Emit(count)), the latest kKeptEmissions of them. An effect emits for as long as the game
+  // runs (a footstep each step), so older ones go.
   struct Emission {
     EmitParams params;
     int count = 0;
   };
-  const std::vector<Emission>& Emissions() const { return emissions_; }
+  static constexpr size_t kKeptEmissions = 64;
+  const std::deque<Emission>& Emissions() const { return emissions_; }
   int PlayCount() const { return plays_; }
   int StopCount() const { return stops_; }
 
@@ -62,7 +65,7 @@ class ParticleSystem final : public Component {
   bool playing_ = false;
   int plays_ = 0;
   int stops_ = 0;
-  std::vector<Emission> emissions_;
+  std::deque<Emission> emissions_;
 };
 
 }  // namespace engine

@@ -63,6 +63,10 @@ objects:
   EXPECT_TRUE(trail.IsPlaying());
   ASSERT_EQ(trail.Emissions().size(), 2u);
   EXPECT_EQ(trail.Emissions()[1].params.size, 0.2f);
+  for (int step = 1; step <= 1000; ++step) trail.Emit(step);
+  ASSERT_EQ(trail.Emissions().size(), engine::ParticleSystem::kKeptEmissions) << "an effect that emits all game long";
+  EXPECT_EQ(trail.Emissions().front().count, 1000 - 63);
+  EXPECT_EQ(trail.Emissions().back().count, 1000);
 
   Object("Trail").GetTransform().GetChild(0)->GetGameObject().SetActive(true);
   auto& sparks = *Object("Trail/Sparks").GetComponent<engine::ParticleSystem>();
