@@ -12,6 +12,7 @@
 #include "engine/math/Math.h"
 #include "engine/reflect/ReflectFwd.h"
 #include "game/hub/IUpdateOptimizer.h"
+#include "game/hub/PlayerControls.h"
 
 namespace engine {
 class Transform;
@@ -21,10 +22,11 @@ namespace game {
 
 class CharacterController;
 
-class ControllerInputManager : public engine::Component, public IUpdateOptimizer {
+class ControllerInputManager : public engine::Component, public IUpdateOptimizer, public PlayerControls {
  public:
   // False freezes the player's movement input.
   bool CanControl = true;
+  void SetCanControl(bool value) override { CanControl = value; }
 
   void Init();
   void InputHandler();

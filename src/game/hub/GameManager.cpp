@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/reflect/Reflection.h"
-#include "game/characters/ControllerInputManager.h"
 #include "game/hub/ASMethods.h"
 #include "engine/core/ManagerInstance.h"
 #include "engine/core/Log.h"
@@ -29,12 +28,12 @@ void GameManager::Awake() { engine::ManagerInstance<GameManager>::Claim(*this); 
 
 void GameManager::InitAllBehavior() {
   Time().SetTargetFrameRate(60);
-  Controller_ = Player ? engine::Ref<ControllerInputManager>(Player->GetComponent<ControllerInputManager>()) : nullptr;
+  Controls_ = Player ? engine::Ref<PlayerControls>(Player->GetComponent<PlayerControls>()) : nullptr;
   m_InitAllBehavior.Invoke();
 }
 
 void GameManager::SetControlls(bool value) {
-  if (ControllerInputManager* controller = Controller_.Get()) controller->CanControl = value;
+  if (PlayerControls* controls = Controls_.Get()) controls->SetCanControl(value);
 }
 
 void GameManager::SetPlayerPosition(engine::Transform* t) {

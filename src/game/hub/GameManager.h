@@ -15,6 +15,7 @@
 #include <string>
 
 #include "game/hub/CallbackList.h"
+#include "game/hub/PlayerControls.h"
 #include "engine/core/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -26,8 +27,6 @@ class Animator;
 
 namespace game {
 
-class ControllerInputManager;
-
 class GameManager : public engine::Component {
  public:
   // The hub of `world`'s loaded scenes (searching form); may be absent.
@@ -37,7 +36,7 @@ class GameManager : public engine::Component {
   CallbackList m_TickUpdate;
   CallbackList m_FixedTickUpdate;
   // The animator of the player character. Its object's transform is the player's, and it carries
-  // the player's ControllerInputManager.
+  // the player's controls (the ControllerInputManager).
   engine::Ref<engine::Animator> Player;
 
   void InitAllBehavior();
@@ -47,7 +46,7 @@ class GameManager : public engine::Component {
   void GoogleAnalytic(const std::string& str);
 
   // May be absent until the first frame, or when the player has none.
-  ControllerInputManager* Controller() const { return Controller_.Get(); }
+  PlayerControls* Controls() const { return Controls_.Get(); }
 
   static void Reflect(engine::TypeBuilder<GameManager>& t);
 
@@ -58,7 +57,7 @@ class GameManager : public engine::Component {
   void FixedUpdate() override { m_FixedTickUpdate.Invoke(); }
 
  private:
-  engine::Ref<ControllerInputManager> Controller_;
+  engine::Ref<PlayerControls> Controls_;
 };
 
 // Registers `manager`'s Init with the hub when `fromHub` is set and a hub exists. Returns whether

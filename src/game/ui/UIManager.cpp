@@ -7,12 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/random/Random.h"
 #include "engine/reflect/Reflection.h"
-#include "game/characters/ControllerInputManager.h"
-#include "game/hub/ScreenViewSender.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/SystemServices.h"
-#include "game/characters/ControllerInputManager.h"
 #include "engine/core/ManagerInstance.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
@@ -92,7 +89,7 @@ void UIManager::Init() {
 void UIManager::Focus(bool focus) {
   isFocus = focus;
   GameManager* hub = GameManager::Instance(World());
-  if (ControllerInputManager* controller = hub ? hub->Controller() : nullptr) controller->CanControl = !focus;
+  if (hub) hub->SetControlls(!focus);
 }
 
 void UIManager::MissionComplete(int Coins) {

@@ -40,7 +40,7 @@ class InputTest : public CharacterTest {
 TEST_F(InputTest, TheHubTakesTheReaderFromThePlayersAnimatorObject) {
   BuildPlayer(kCameraTurned);
   auto* hub = Object("Hub").GetComponent<game::GameManager>();
-  EXPECT_EQ(hub->Controller(), &Reader());
+  EXPECT_EQ(hub->Controls(), static_cast<game::PlayerControls*>(&Reader()));
   EXPECT_EQ(&hub->Player->GetGameObject(), &Object("Doc"));
 }
 

@@ -76,7 +76,7 @@ TEST_F(GameManagerTest, FirstFrameSetsFrameRateTakesControllerAndRunsInitsOnceIn
   EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Init", "B.Init", "Self.Init", "T.Tick", "T.Tick", "T.Tick"}));
   EXPECT_EQ(Time().TargetFrameRate(), 60);
   GameManager& hub = *GameManager::Instance(World());
-  ASSERT_NE(hub.Controller(), nullptr);
+  ASSERT_NE(hub.Controls(), nullptr);
   hub.SetControlls(false);
   EXPECT_FALSE(Object("Player").GetComponent<game::ControllerInputManager>()->CanControl);
   EXPECT_EQ(hub.m_InitAllBehavior.Count(), 2u) << "the self-initialising manager is not in the init list";
