@@ -1,6 +1,7 @@
 #include "game/characters/StateIK.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/HumanBodyBones.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ik/FullBodyIK.h"
@@ -20,8 +21,8 @@ void StateIK::Reflect(engine::TypeBuilder<StateIK>& t) {
       .field("EffectRotation", &StateIK::EffectRotation).about("Drive the hands' rotation weights")
       .field("RightHand", &StateIK::RightHand).about("Target of the right hand")
       .field("LeftHand", &StateIK::LeftHand).about("Target of the left hand")
-      .field("RightHandPoser", &StateIK::RightHandPoser).about("Poser of the right hand")
-      .field("LeftHandPoser", &StateIK::LeftHandPoser).about("Poser of the left hand")
+      .field("RightHandPoser", &StateIK::RightHandPoser).about("Poser of the right hand; empty with IsPlayer: the one on the player's right hand")
+      .field("LeftHandPoser", &StateIK::LeftHandPoser).about("Poser of the left hand; empty with IsPlayer: the one on the player's left hand")
       .field("RightHandPoseTransfrom", &StateIK::RightHandPoseTransfrom).about("Root of the posed hand the right hand copies")
       .field("LeftHandPoseTransForm", &StateIK::LeftHandPoseTransForm).about("Root of the posed hand the left hand copies")
       .op("SetIk", &StateIK::SetIk).about("Switches the action's IK on (true) or off (false)")
@@ -68,8 +69,18 @@ void StateIK::SetIk(bool status) {
   engine::FullBodyIK* body = Body.Get();
   if (body && LeftHand) Reach(body->leftHand, LeftHand.Get(), w, EffectPostion, EffectRotation);
   if (body && RightHand) Reach(body->rightHand, RightHand.Get(), w, EffectPostion, EffectRotation);
-  if (engine::HandPoser* poser = RightHandPoser.Get()) Pose(*poser, RightHandPoseTransfrom.Get(), status);
-  if (engine::HandPoser* poser = LeftHandPoser.Get()) Pose(*poser, LeftHandPoseTransForm.Get(), status);
+  // Switching off releases the posers switched on, even if the player's model changed since.
+  if (status || !m_rightPoser) m_rightPoser = PoserFor(RightHandPoser, engine::HumanBodyBones::RightHand);
+  if (status || !m_leftPoser) m_leftPoser = PoserFor(LeftHandPoser, engine::HumanBodyBones::LeftHand);
+  if (engine::HandPoser* poser = m_rightPoser.Get()) Pose(*poser, RightHandPoseTransfrom.Get(), status);
+  if (engine::HandPoser* poser = m_leftPoser.Get()) Pose(*poser, LeftHandPoseTransForm.Get(), status);
+}
+
+engine::HandPoser* StateIK::PoserFor(const engine::Ref<engine::HandPoser>& named, engine::HumanBodyBones hand) {
+  if (named || !IsPlayer) return named.Get();
+  GameManager* hub = GameManager::Instance(World());
+  engine::Transform* bone = hub && hub->Player ? hub->Player->GetBoneTransform(hand) : nullptr;
+  return bone ? bone->GetGameObject().GetComponent<engine::HandPoser>() : nullptr;
 }
 
 void StateIK::Reset() {

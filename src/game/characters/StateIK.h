@@ -5,6 +5,10 @@
 // follower on the same object; SetIk(false) sets those weights to 0 (targets stay), clears the
 // pose roots, disables the posers and stops the follower. ActionTrigger switches it with its
 // action; with Manual cleared, enabling and disabling the component switch it too.
+//
+// With IsPlayer, an empty Body is the player's full-body IK, and an empty poser is the one on the
+// player's hand bone, found through the player's animator and avatar when the IK switches on: it
+// is the hand of whichever doctor was selected.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -15,6 +19,7 @@ namespace engine {
 class FullBodyIK;
 class HandPoser;
 class Transform;
+enum class HumanBodyBones;
 }  // namespace engine
 
 namespace game {
@@ -47,7 +52,12 @@ class StateIK : public engine::Component {
   void OnDisable() override;
 
  private:
+  // The poser a field names, or with IsPlayer and none named, the one on the player's `hand`.
+  engine::HandPoser* PoserFor(const engine::Ref<engine::HandPoser>& named, engine::HumanBodyBones hand);
+
   engine::Ref<TransformPositionLerp> m_lerp;
+  engine::Ref<engine::HandPoser> m_rightPoser;  // as switched on last
+  engine::Ref<engine::HandPoser> m_leftPoser;
   engine::Vec3 DefaultPos{0.0f};
   engine::Quat DefaultRot = engine::Identity();
 };

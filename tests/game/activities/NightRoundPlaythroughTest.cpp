@@ -4,6 +4,7 @@
 #include "engine/ik/HandPoser.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Button.h"
+#include "game/characters/CharactersManager.h"
 #include "game/characters/ControllerInputManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/support/ShippedLevel.h"
@@ -20,7 +21,9 @@ class NightRoundPlaythroughTest : public testing_support::ShippedLevelFixture {
   engine::Button& ActionButton() { return *game::UIManager::Instance(World())->ActionButton; }
   bool Shown() { return ActionButton().GetGameObject().ActiveSelf(); }
   engine::FullBodyIK& Body() { return *Object("Player").GetComponent<engine::FullBodyIK>(); }
-  engine::Transform& Hand() { return Object("Player/Doctor A/Hips/Spine/Chest/UpperArm_R/LowerArm_R/Hand_R").GetTransform(); }
+  engine::Transform& Hand(std::string_view doctor = "Doctor A") {
+    return Object("Player/" + std::string(doctor) + "/Hips/Spine/Chest/UpperArm_R/LowerArm_R/Hand_R").GetTransform();
+  }
   engine::Transform& At(std::string_view path) { return Object(std::string(kRound) + "/" + std::string(path)).GetTransform(); }
   bool CanControl() { return Object("Player").GetComponent<game::ControllerInputManager>()->CanControl; }
 };
@@ -58,6 +61,19 @@ TEST_F(NightRoundPlaythroughTest, ThePulseCheckThenTheClipboardCompleteTheRound)
   EXPECT_TRUE(Object("HUD/MissionComplete").ActiveSelf());
   EXPECT_EQ(game::ReadPref(World(), game::PrefKeys::UnLockedActivity), 6);
   EXPECT_EQ(clipboard.Parent(), &Player()) << "still carried";
+}
+
+TEST_F(NightRoundPlaythroughTest, ThePulseIsTakenWithTheSelectedDoctorsHand) {
+  Object("Characters").GetComponent<game::CharactersManager>()->ChangePlayerCharacter(2);
+  Seconds(1.1);
+  ASSERT_TRUE(ActionButton().Click());
+  Seconds(0.6);
+  const auto& poser = *Hand("Doctor C").GetGameObject().GetComponent<engine::HandPoser>();
+  EXPECT_TRUE(poser.Enabled());
+  EXPECT_EQ(poser.poseRoot.Get(), &At("Pulse Check/Pulse Pose"));
+  EXPECT_FALSE(Hand("Doctor A").GetGameObject().GetComponent<engine::HandPoser>()->Enabled());
+  Seconds(2.2);
+  EXPECT_FALSE(poser.Enabled()) << "released with the action";
 }
 
 }  // namespace
