@@ -7,7 +7,7 @@
 // nodes that carry their key, keys and file names are numbers in a process-wide StringTable, and
 // text of up to eight bytes sits inside the node. Nodes that a ContentDocument holds keep their
 // text and children in the document's arena; every other node (built in code, or any copy) owns
-// its own. Copying a node copies its whole subtree.
+// its own. Copying a node copies its whole subtree. Single-threaded, like the key table.
 
 #include <cstddef>
 #include <cstdint>
@@ -143,7 +143,7 @@ class ContentNode {
   static void ReleaseKey(uint32_t number);
   static std::string_view KeyText(uint32_t number);
   std::span<const ContentNode> Children() const { return {items_, size_}; }
-  // Makes this node own its children array with room for one more, copying the array (and so
+  // Makes this node own its children array with room for `count`, copying the array (and so
   // every child, deeply) when a document holds it.
   void Reserve(uint32_t count);
   void CopyFrom(const ContentNode& other);
