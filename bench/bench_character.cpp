@@ -26,12 +26,15 @@ class Walker : public engine::Component {
   static void Reflect(engine::TypeBuilder<Walker>&) {}
 
  protected:
+  // As the player's input reader does, the walker finds its controller once.
+  void Awake() override { controller_ = GetComponent<game::CharacterController>(); }
   void Update() override {
     const float a = static_cast<float>(Time().GameTime()) * 0.5f + phase_;
-    GetComponent<game::CharacterController>()->Move({std::sin(a), 0.0f, std::cos(a)}, false);
+    controller_->Move({std::sin(a), 0.0f, std::cos(a)}, false);
   }
 
  private:
+  game::CharacterController* controller_ = nullptr;
   float phase_ = 0.0f;
 };
 REGISTER_COMPONENT(Walker);

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <vector>
 
@@ -314,6 +315,7 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry*> followers;
   std::vector<Collider*> writtenColliders;    // fields written since the last sync
   std::vector<Transform*> changedTransforms;  // reused each sync
+  std::unordered_multimap<const Transform*, ColliderEntry*> watched;  // colliders by the transform they watch
   std::vector<ColliderEntry*> pendingProxies;   // standalone objects not in the broadphase yet
   bool listsStale = false;
   uint32_t nextId = 1;
@@ -380,6 +382,7 @@ struct PhysicsWorld::Impl {
     if (!e.watching) {
       c.GetTransform().Watch();
       e.watching = true;
+      watched.emplace(&t, &e);
     }
     e.attached = EntryOf(c.AttachedRigidbody());
     if (!e.trigger && e.attached && &e.attached->rigidbody->GetGameObject() == &c.GetGameObject()) {
@@ -494,7 +497,12 @@ struct PhysicsWorld::Impl {
   }
 
   void StopWatching(ColliderEntry& e) {
-    if (e.watching) e.collider->GetTransform().Unwatch();
+    if (e.watching) {
+      e.collider->GetTransform().Unwatch();
+      auto [first, last] = watched.equal_range(&e.collider->GetTransform());
+      while (first != last && first->second != &e) ++first;
+      if (first != last) watched.erase(first);
+    }
     e.watching = false;
     if (e.queued) {
       writtenColliders.erase(std::find(writtenColliders.begin(), writtenColliders.end(), e.collider));
@@ -725,11 +733,11 @@ struct PhysicsWorld::Impl {
       SyncBodyIn(*b);
     }
     graph.TakeChangedTransforms(changedTransforms);
+    // A refresh may place a collider again, but never starts or stops watching its transform,
+    // so the index holds still while it is walked.
     for (Transform* t : changedTransforms) {
-      for (const auto& component : t->GetGameObject().Components()) {
-        auto* c = dynamic_cast<Collider*>(component.get());
-        if (c && c->world_ == &owner) RefreshCollider(EntryOf(*c));
-      }
+      auto [first, last] = watched.equal_range(t);
+      for (auto it = first; it != last; ++it) RefreshCollider(*it->second);
     }
     // A refresh writes no fields, so the list holds still while it is walked.
     for (Collider* c : writtenColliders) {
@@ -779,6 +787,7 @@ struct PhysicsWorld::Impl {
   void ReleaseAll() {
     listsStale = true;
     writtenColliders.clear();
+    watched.clear();
     for (const auto& e : colliders) {
       if (e->object) RemoveFromBroadphase(*e->object);
       if (e->watching) e->collider->GetTransform().Unwatch();
