@@ -71,15 +71,27 @@ class World {
   template <class S, class... Args>
   S& AddSystem(Args&&... args) {
     systems_.push_back(std::make_unique<S>(std::forward<Args>(args)...));
+    found_.clear();
     return static_cast<S&>(*systems_.back());
   }
-  // The first system of type S (or derived); may be absent.
+  // The first system of type S (or derived); may be absent. Components ask for theirs many times a
+  // frame (a ray each), so each answer is kept until a system is added.
   template <class S>
   S* GetSystem() const {
-    for (const auto& s : systems_) {
-      if (auto* found = dynamic_cast<S*>(s.get())) return found;
+    const size_t index = SystemTypeIndex<S>();
+    if (index >= found_.size()) found_.resize(index + 1);
+    Found& found = found_[index];
+    if (!found.known) {
+      found.system = nullptr;
+      for (const auto& s : systems_) {
+        if (S* system = dynamic_cast<S*>(s.get())) {
+          found.system = system;
+          break;
+        }
+      }
+      found.known = true;
     }
-    return nullptr;
+    return static_cast<S*>(found.system);
   }
 
   // Runs one frame of the given unscaled length in seconds.
@@ -110,6 +122,21 @@ class World {
   std::unique_ptr<AdService> ads_;
   std::unique_ptr<Settings> settings_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // GetSystem's answers, by a number for each system type asked for.
+  struct Found {
+    bool known = false;
+    void* system = nullptr;  // an S*
+  };
+  mutable std::vector<Found> found_;
+  static size_t NextSystemTypeIndex() {
+    static size_t next = 0;
+    return next++;
+  }
+  template <class S>
+  static size_t SystemTypeIndex() {
+    static const size_t index = NextSystemTypeIndex();
+    return index;
+  }
   double physicsAccumulator_ = 0.0;
 };
 
