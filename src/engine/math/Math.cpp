@@ -170,14 +170,27 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
   return output;
 }
 
-// One axis of the vector form: the clamp by magnitude and the overshoot test reduce to the
-// scalar ones.
+// One axis of the vector form, step for step: the clamp by magnitude and the overshoot test
+// reduce to the scalar ones. (Animators damp their parameters with it, several times a frame per
+// character.)
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
-  Vec3 velocity3(velocity, 0.0f, 0.0f);
-  const float output = SmoothDamp(Vec3(current, 0.0f, 0.0f), Vec3(target, 0.0f, 0.0f), velocity3, smoothTime,
-                                  deltaTime, maxSpeed).x;
-  velocity = velocity3.x;
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * deltaTime;
+  const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float difference = current - target;
+  const float maxChange = maxSpeed * smoothTime;
+  const float change =
+      difference * difference <= maxChange * maxChange ? difference : difference / std::abs(difference) * maxChange;
+  const float clampedTarget = current - change;
+  const float temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * exp;
+  float output = clampedTarget + (change + temp) * exp;
+  if ((target - current) * (output - target) > 0.0f) {  // overshot
+    output = target;
+    velocity = 0.0f;
+  }
   return output;
 }
 

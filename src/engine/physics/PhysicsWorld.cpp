@@ -315,6 +315,7 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry*> followers;
   std::vector<Collider*> writtenColliders;    // fields written since the last sync
   std::vector<Transform*> changedTransforms;  // reused each sync
+  std::vector<const btDbvtNode*> rayStack;      // reused by each short ray
   std::unordered_multimap<const Transform*, ColliderEntry*> watched;  // colliders by the transform they watch
   std::vector<ColliderEntry*> pendingProxies;   // standalone objects not in the broadphase yet
   bool listsStale = false;
@@ -345,16 +346,28 @@ struct PhysicsWorld::Impl {
       broadphase.rayTest(from, to, callback);
       return;
     }
-    struct Leaves final : btDbvt::ICollide {
-      explicit Leaves(btBroadphaseRayCallback& c) : callback(c) {}
-      void Process(const btDbvtNode* leaf) override { callback.process(static_cast<const btDbvtProxy*>(leaf->data)); }
-      btBroadphaseRayCallback& callback;
-    } leaves(callback);
     btVector3 low = from, high = from;
     low.setMin(to);
     high.setMax(to);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
-    for (const btDbvt& set : broadphase.m_sets) set.collideTV(set.m_root, bounds, leaves);
+    // Depth first over the nodes whose bounds meet the ray's, on a stack kept between rays:
+    // Bullet's own walk (collideTV) takes a stack from the heap at every call, most of the cost
+    // of a short ray. Testing a proxy never casts another ray, so the stack is never shared.
+    for (const btDbvt& set : broadphase.m_sets) {
+      if (!set.m_root) continue;
+      rayStack.assign(1, set.m_root);
+      while (!rayStack.empty()) {
+        const btDbvtNode* node = rayStack.back();
+        rayStack.pop_back();
+        if (!Intersect(node->volume, bounds)) continue;
+        if (node->isinternal()) {
+          rayStack.push_back(node->childs[0]);
+          rayStack.push_back(node->childs[1]);
+        } else {
+          callback.process(static_cast<const btDbvtProxy*>(node->data));
+        }
+      }
+    }
   }
   static constexpr btScalar kShortRay = 2;
 
