@@ -1,7 +1,6 @@
 #include "engine/content/ContentDocument.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -33,14 +32,8 @@ void* ContentDocument::Allocate(size_t bytes, size_t align) {
 
 ContentNode ContentDocument::Scalar(std::string_view text, bool quoted, SourcePosition at) {
   ContentNode node = ContentNode::MakeScalar({}, quoted, at);
-  node.size_ = static_cast<uint32_t>(text.size());
-  if (text.size() <= ContentNode::kInlineBytes) {
-    if (!text.empty()) std::memcpy(node.inline_, text.data(), text.size());
-  } else {
-    char* stored = static_cast<char*>(Allocate(text.size(), 1));
-    std::memcpy(stored, text.data(), text.size());
-    node.text_ = stored;
-  }
+  const bool isLong = text.size() > ContentNode::kInlineBytes;
+  node.StoreText(text, isLong ? static_cast<char*>(Allocate(text.size(), 1)) : nullptr);
   return node;
 }
 

@@ -117,14 +117,7 @@ void ContentNode::CopyFrom(const ContentNode& other) {
   file_ = other.file_;
   owns_ = 0;
   if (IsScalar()) {
-    if (size_ <= kInlineBytes) {
-      std::memcpy(inline_, other.inline_, kInlineBytes);
-    } else {
-      char* text = new char[size_];
-      std::memcpy(text, other.text_, size_);
-      text_ = text;
-      owns_ = 1;
-    }
+    owns_ = StoreText(other.Scalar(), size_ > kInlineBytes ? new char[size_] : nullptr);
   } else if (size_ > 0) {
     ContentNode* items = NodeAllocator().allocate(CapacityFor(size_));
     std::uninitialized_copy_n(other.items_, size_, items);
@@ -174,16 +167,19 @@ ContentNode ContentNode::MakeScalar(std::string_view value, bool quoted, SourceP
   ContentNode n = MakeNull(at);
   n.kind_ = static_cast<uint32_t>(Kind::Scalar);
   n.quoted_ = quoted;
-  n.size_ = static_cast<uint32_t>(value.size());
-  if (value.size() <= kInlineBytes) {
-    if (!value.empty()) std::memcpy(n.inline_, value.data(), value.size());
-  } else {
-    char* text = new char[value.size()];
-    std::memcpy(text, value.data(), value.size());
-    n.text_ = text;
-    n.owns_ = 1;
-  }
+  n.owns_ = n.StoreText(value, value.size() > kInlineBytes ? new char[value.size()] : nullptr);
   return n;
+}
+
+bool ContentNode::StoreText(std::string_view text, char* longText) {
+  size_ = static_cast<uint32_t>(text.size());
+  if (!longText) {
+    if (!text.empty()) std::memcpy(inline_, text.data(), text.size());
+    return false;
+  }
+  std::memcpy(longText, text.data(), text.size());
+  text_ = longText;
+  return true;
 }
 
 ContentNode ContentNode::MakeSequence(SourcePosition at) {

@@ -146,6 +146,9 @@ class ContentNode {
   // Makes this node own its children array with room for `count`, copying the array (and so
   // every child, deeply) when a document holds it.
   void Reserve(uint32_t count);
+  // Sets the scalar text: inside the node when it is up to kInlineBytes (`longText` null), else
+  // copied to `longText`, room for it that the caller provides. Returns whether it used that room.
+  bool StoreText(std::string_view text, char* longText);
   void CopyFrom(const ContentNode& other);
   void TakeFrom(ContentNode& other);
   void Release();
