@@ -158,6 +158,14 @@ struct BodyEntry {
   Vec3 angularVelocity{0.0f};
 };
 
+// The collider a hit or contact on `object` belongs to, `part` being the shape it is on (a body's
+// child shape). A standalone collider is named by its object, whose shape it may share; a part of
+// a body by its own shape.
+const ColliderEntry* EntryOn(const btCollisionObject& object, const btCollisionShape& part) {
+  const void* entry = object.getUserIndex() == kColliderTag ? object.getUserPointer() : part.getUserPointer();
+  return static_cast<const ColliderEntry*>(entry);
+}
+
 // The nearest hit among the ray's layers, mapped back to its collider: the broadphase hands it
 // the colliders the ray may meet (Impl::WalkRay), and each is tested exactly (RayShapes.h).
 class RayCallback final : public btBroadphaseRayCallback {
@@ -195,10 +203,12 @@ class RayCallback final : public btBroadphaseRayCallback {
   // A body's shape is a compound of its colliders' shapes; `child` is the one hit.
   static const ColliderEntry* EntryHit(const btCollisionObject& object, int child) {
     const btCollisionShape* shape = object.getCollisionShape();
-    if (!shape->isCompound()) return static_cast<const ColliderEntry*>(object.getUserPointer());
-    const auto* compound = static_cast<const btCompoundShape*>(shape);
-    if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
-    return static_cast<const ColliderEntry*>(compound->getChildShape(child)->getUserPointer());
+    if (shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
+      shape = compound->getChildShape(child);
+    }
+    return EntryOn(object, *shape);
   }
 
   btVector3 from_, to_;
@@ -265,19 +275,12 @@ class TriggerContacts final : public btCollisionWorld::ContactResultCallback {
     return object->getUserIndex() == kBodyTag || static_cast<const ColliderEntry*>(object->getUserPointer())->attached;
   }
 
-  // A standalone collider is its object's; a part of a body is its own shape's (the wrapper's
-  // shape is the part the contact is on).
-  static const ColliderEntry* EntryOf(const btCollisionObjectWrapper& side) {
-    const btCollisionObject* object = side.getCollisionObject();
-    const void* entry = object->getUserIndex() == kColliderTag ? object->getUserPointer() : side.getCollisionShape()->getUserPointer();
-    return static_cast<const ColliderEntry*>(entry);
-  }
-
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (point.getDistance() > 0.0f) return 0.0f;
     const btCollisionObjectWrapper* otherSide = a->getCollisionObject() == trigger_.object.get() ? b : a;
-    const auto* other = EntryOf(*otherSide);
+    // The wrapper's shape is the part the contact is on.
+    const auto* other = EntryOn(*otherSide->getCollisionObject(), *otherSide->getCollisionShape());
     if (!other || other == &trigger_ || (trigger_.attached && other->attached == trigger_.attached)) return 0.0f;
     const uint64_t key = TriggerTracker::MakeKey(trigger_.id, other->id);
     if (!out_.empty() && out_.back().key == key) return 0.0f;
