@@ -14,7 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/scene/GameSettings.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/scene/SceneManager.h"
@@ -35,7 +35,7 @@ class Quiet : public engine::LogSink {
 std::unique_ptr<engine::World> NewWorld() {
   auto world = std::make_unique<engine::World>(engine::WorldOptions(kContent));
   engine::AddStandardSystems(*world);
-  const engine::GameSettings settings = engine::GameSettings::Read(world->Assets());
+  const engine::ProjectSettings settings = engine::ProjectSettings::Read(world->Assets());
   settings.Apply(world->Graph().LayerNames());
   settings.Apply(world->Loader());
   return world;

@@ -13,7 +13,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/scene/GameSettings.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/systems/StandardSystems.h"
 #include "frontend/CameraSource.h"
@@ -31,7 +31,7 @@ std::unique_ptr<engine::World> Hospital() {
   options.contentRoot = std::string(WR_SOURCE_DIR) + "/content";
   auto world = std::make_unique<engine::World>(std::move(options));
   engine::AddStandardSystems(*world);
-  const engine::GameSettings settings = engine::GameSettings::Read(world->Assets());
+  const engine::ProjectSettings settings = engine::ProjectSettings::Read(world->Assets());
   settings.Apply(world->Graph().LayerNames());
   settings.Apply(world->Loader());
   world->Scenes().LoadSceneNow("Gameplay");

@@ -20,7 +20,7 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/scene/GameSettings.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/systems/StandardSystems.h"
 
@@ -42,7 +42,7 @@ std::vector<Vec3> WalkablePoints(const engine::NavMesh& mesh) {
 void BM_PathQueryHospital(benchmark::State& state) {
   engine::World world(engine::WorldOptions("content"));
   engine::AddStandardSystems(world);
-  engine::GameSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
+  engine::ProjectSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
   world.Scenes().LoadSceneNow("Hospital");
   engine::NavigationSystem& nav = *engine::NavigationSystem::Of(world);
   const std::vector<Vec3> points = WalkablePoints(nav.Mesh());
@@ -82,7 +82,7 @@ class Follower : public engine::Component {
 void BM_CrowdFollowingInFullFrames(benchmark::State& state) {
   engine::World world(engine::WorldOptions("content"));
   engine::AddStandardSystems(world);
-  engine::GameSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
+  engine::ProjectSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
   engine::Scene& scene = world.Scenes().LoadSceneNow("Hospital");
   engine::GameObject& target = world.Graph().CreateObject("Target", scene);
   target.GetTransform().SetPosition({0, 0, -5});
@@ -151,7 +151,7 @@ void BM_NpcsFollowingThePlayerInFullFrames(benchmark::State& state) {
   WriteHospitalWithNpcs(content, count);
   engine::World world(engine::WorldOptions{content.root});
   engine::AddStandardSystems(world);
-  engine::GameSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
+  engine::ProjectSettings::Read(world.Assets()).Apply(world.Graph().LayerNames());
   world.Scenes().LoadSceneNow("Hospital");
   engine::Transform& player = world.Graph().Find("Player")->GetTransform();
   world.RunFrames(2);

@@ -19,7 +19,7 @@
 #include "engine/core/SceneGraph.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/scene/GameSettings.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/systems/StandardSystems.h"
 
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Write(g_content / "scenes" / "Fuzz.yaml", std::string(reinterpret_cast<const char*>(data), size));
   engine::World world{engine::WorldOptions{g_content}};
   engine::AddStandardSystems(world);
-  const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
+  const engine::ProjectSettings settings = engine::ProjectSettings::Read(world.Assets());
   settings.Apply(world.Graph().LayerNames());
   settings.Apply(world.Loader());
   try {

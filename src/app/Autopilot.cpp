@@ -13,7 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/runtime/World.h"
-#include "engine/trace/InputRecorder.h"
+#include "engine/inputscript/InputRecorder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/cutscenes/TimelineManager.h"

@@ -7,7 +7,7 @@
 #include "app/NavScene.h"
 #include "engine/content/ContentReader.h"
 #include "engine/scene/ContentChecker.h"
-#include "engine/settings/Settings.h"
+#include "engine/settings/ServiceSettings.h"
 
 namespace app {
 namespace {
@@ -20,7 +20,7 @@ void AddSettingsProblems(const std::filesystem::path& contentDir, engine::Conten
     if (!std::filesystem::exists(file)) return;  // a folder without services
     const engine::ContentDocument document = engine::ContentReader::ReadFile(file, file.string());
     const engine::ContentNode& root = document.Root();
-    for (auto& problem : engine::Settings::Problems(root, true)) report.problems.push_back(std::move(problem));
+    for (auto& problem : engine::ServiceSettings::Problems(root, true)) report.problems.push_back(std::move(problem));
   } catch (const engine::ContentError& e) {
     for (const auto& problem : e.Diagnostics()) report.problems.push_back(problem);
   }

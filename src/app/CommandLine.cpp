@@ -18,7 +18,7 @@
 #include "app/PrefsCommand.h"
 #include "app/SaveCommand.h"
 #include "app/SchemaCommand.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "frontend/Screenshot.h"
 
 namespace app {
@@ -283,7 +283,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   CLI::App app{"wardrounds: a hospital game and its engine"};
   app.require_subcommand(1);
   app.option_defaults()->always_capture_default();
-  app.set_version_flag("--version", "wardrounds " + engine::SystemServices().ApplicationVersion());
+  app.set_version_flag("--version", "wardrounds " + engine::PlatformServices().ApplicationVersion());
   // Subcommands made after this pass options they do not know up to their parent.
   app.fallthrough();
   auto globals = std::make_shared<GlobalOptions>();

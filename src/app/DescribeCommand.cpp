@@ -7,7 +7,7 @@
 
 #include "engine/content/ContentNode.h"
 #include "engine/core/NearestNames.h"
-#include "engine/core/Text.h"
+#include "engine/core/CaseFolding.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace app {

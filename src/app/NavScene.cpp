@@ -11,8 +11,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/scene/AssetStore.h"
-#include "engine/scene/GameSettings.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "game/activities/Activity.h"
 #include "game/navigation/PathTarget.h"
@@ -27,7 +27,7 @@ constexpr float kOnMeshTolerance = 0.5f;
 NavScene::NavScene(const std::filesystem::path& contentDir, const std::string& scene, std::optional<int> activity)
     : contentDir_(contentDir), world_(std::make_unique<engine::World>(engine::WorldOptions(contentDir))) {
   nav_ = &world_->AddSystem<engine::NavigationSystem>(*world_);
-  const engine::GameSettings settings = engine::GameSettings::Read(world_->Assets());  // the project's layer names
+  const engine::ProjectSettings settings = engine::ProjectSettings::Read(world_->Assets());  // the project's layer names
   settings.Apply(world_->Graph().LayerNames());
   settings.Apply(world_->Loader());
   if (activity) world_->Preferences().SetInt("Activity", *activity);

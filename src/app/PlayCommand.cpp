@@ -15,11 +15,11 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/scene/GameSettings.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/settings/Settings.h"
-#include "engine/system/SystemServices.h"
+#include "engine/settings/ServiceSettings.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/systems/StandardSystems.h"
 #include "frontend/Window.h"
 #include "frontend/WindowPlay.h"
@@ -89,9 +89,9 @@ int Play(const PlayOptions& options, std::FILE* out) {
         dataDir, [](std::string_view warning) { engine::Log::Warning(warning); }));
     TranscriptPreferences& tracedPreferences = *preferences;
     worldOptions.preferences = std::move(preferences);
-    worldOptions.system = std::make_unique<engine::SystemServices>(
+    worldOptions.platform = std::make_unique<engine::PlatformServices>(
         dataDir, [](std::string_view warning) { engine::Log::Warning(warning); });
-    worldOptions.settings = std::make_unique<engine::Settings>(engine::Settings::Read(
+    worldOptions.settings = std::make_unique<engine::ServiceSettings>(engine::ServiceSettings::Read(
         std::filesystem::path(options.contentDir) / "settings.yaml",
         options.settingsFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.settingsFile)));
     engine::World world(std::move(worldOptions));
@@ -100,7 +100,7 @@ int Play(const PlayOptions& options, std::FILE* out) {
     tracedPreferences.TraceTo(&world.GetTrace());
     if (options.autopilot) world.AddSystem<Autopilot>(world, instruments.Recorder(), options.level, options.skipCutscenes);
 
-    const engine::GameSettings settings = engine::GameSettings::Read(world.Assets());
+    const engine::ProjectSettings settings = engine::ProjectSettings::Read(world.Assets());
     settings.Apply(world.Graph().LayerNames());
     settings.Apply(world.Loader());
     const std::string scene = options.scene.empty() ? settings.firstScene : options.scene;

@@ -8,9 +8,9 @@
 
 #include "engine/core/Trace.h"
 #include "engine/runtime/World.h"
-#include "engine/trace/InputPlayer.h"
-#include "engine/trace/InputRecorder.h"
-#include "engine/trace/InputScript.h"
+#include "engine/inputscript/InputPlayer.h"
+#include "engine/inputscript/InputRecorder.h"
+#include "engine/inputscript/InputScript.h"
 #include "engine/trace/JsonLinesTrace.h"
 #include "engine/trace/TraceLog.h"
 #include "engine/trace/TraceWatcher.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/SceneGraph.h"
 #include "engine/runtime/World.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -152,7 +152,7 @@ engine::MessageState ButtonState(engine::NativeDialogs::Kind kind, size_t index)
 // is not shown, as the device leaves it out; closing the panel reports CLOSED. Rating opens the
 // store page, as the device's rating window does.
 void DrawNativeDialog(engine::World& world) {
-  engine::NativeDialogs& dialogs = world.System().Dialogs();
+  engine::NativeDialogs& dialogs = world.Platform().Dialogs();
   const engine::NativeDialogs::Window* window = dialogs.Showing();
   if (!window) return;
   const ImGuiIO& io = ImGui::GetIO();
@@ -176,7 +176,7 @@ void DrawNativeDialog(engine::World& world) {
   if (!open) chosen = engine::MessageState::CLOSED;
   if (!chosen) return;
   dialogs.Close(*chosen);
-  if (*chosen == engine::MessageState::RATED && !link.empty()) world.System().OpenUrl(link);
+  if (*chosen == engine::MessageState::RATED && !link.empty()) world.Platform().OpenUrl(link);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 // move of more than a few pixels while down is a drag (BeginDrag, Drag..., EndDrag) in UI units,
 // which is how pages are swiped.
 //
-// The device's native window in front (engine/system/NativeDialogs.h: the rating prompt, the
+// The device's native window in front (engine/platform/NativeDialogs.h: the rating prompt, the
 // no-connection message) is a panel in the middle; its buttons close it with their state.
 
 #include "engine/core/Object.h"

@@ -6,7 +6,7 @@
 #include "app/StopAccount.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameSettings.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/trace/JsonLinesTrace.h"
 #include "engine/ui/Button.h"

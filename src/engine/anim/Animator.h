@@ -28,7 +28,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/ReflectFwd.h"
-#include "engine/ui/AssetRef.h"
+#include "engine/assets/AssetRef.h"
 
 namespace engine {
 

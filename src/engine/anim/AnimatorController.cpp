@@ -1,7 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include "engine/reflect/Reflection.h"
-#include "engine/ui/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/Reflection.h"
-#include "engine/ui/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/ReflectFwd.h"
-#include "engine/ui/AssetRef.h"
+#include "engine/assets/AssetRef.h"
 
 namespace engine {
 

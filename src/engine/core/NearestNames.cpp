@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Text.h"
+#include "engine/core/CaseFolding.h"
 
 namespace engine {
 namespace {

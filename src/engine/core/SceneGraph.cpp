@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
-#include "engine/core/Text.h"
+#include "engine/core/CaseFolding.h"
 
 namespace engine {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/reflect/ReflectFwd.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/Material.h"
-#include "engine/ui/AssetRef.h"
+#include "engine/assets/AssetRef.h"
 
 namespace engine {
 

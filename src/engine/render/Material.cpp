@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/reflect/Reflection.h"
-#include "engine/ui/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 
 namespace engine {
 

@@ -12,11 +12,11 @@
 #include "engine/random/Random.h"
 #include "engine/runtime/InvokeQueue.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/scene/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/settings/Settings.h"
-#include "engine/system/SystemServices.h"
+#include "engine/settings/ServiceSettings.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace engine {
 
@@ -32,9 +32,9 @@ World::World(WorldOptions options)
       random_(std::make_unique<Random>(options.seed)),
       input_(std::make_unique<Input>()),
       preferences_(options.preferences ? std::move(options.preferences) : std::make_unique<MemoryPreferenceStore>()),
-      system_(options.system ? std::move(options.system) : std::make_unique<SystemServices>()),
+      platform_(options.platform ? std::move(options.platform) : std::make_unique<PlatformServices>()),
       ads_(std::make_unique<AdService>()),
-      settings_(options.settings ? std::move(options.settings) : std::make_unique<Settings>()) {
+      settings_(options.settings ? std::move(options.settings) : std::make_unique<ServiceSettings>()) {
   Log::SetClock(this, [this] { return time_->GameTime(); });
 }
 
@@ -47,7 +47,7 @@ World::~World() {
 
 Trace& World::GetTrace() { return graph_->GetTrace(); }
 
-const DataDirectory* World::DataDir() const { return system_->DataDir(); }
+const DataDirectory* World::DataDir() const { return platform_->DataDir(); }
 
 void World::RunPhysics() {
   physicsAccumulator_ += time_->DeltaTime();

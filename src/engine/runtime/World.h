@@ -36,8 +36,8 @@ class Random;
 class SceneGraph;
 class SceneLoader;
 class SceneManager;
-class Settings;
-class SystemServices;
+class ServiceSettings;
+class PlatformServices;
 class Time;
 class Trace;
 struct WorldOptions;
@@ -59,12 +59,12 @@ class World {
   Random& GetRandom() { return *random_; }
   Input& GetInput() { return *input_; }
   PreferenceStore& Preferences() { return *preferences_; }
-  SystemServices& System() { return *system_; }
+  PlatformServices& Platform() { return *platform_; }
   AdService& Ads() { return *ads_; }
-  const Settings& GetSettings() const { return *settings_; }
+  const ServiceSettings& GetServiceSettings() const { return *settings_; }
   // The designers' trace of this world's run (engine/core/Trace.h).
   Trace& GetTrace();
-  // The persistent-data directory the device services were made with (the save file, the
+  // The persistent-data directory the platform services were made with (the save file, the
   // preference store and the device id live there). Absent for a world without one (tests).
   const DataDirectory* DataDir() const;
 
@@ -118,9 +118,9 @@ class World {
   std::unique_ptr<Random> random_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<PreferenceStore> preferences_;
-  std::unique_ptr<SystemServices> system_;
+  std::unique_ptr<PlatformServices> platform_;
   std::unique_ptr<AdService> ads_;
-  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<ServiceSettings> settings_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   // GetSystem's answers, by a number for each system type asked for.
   struct Found {

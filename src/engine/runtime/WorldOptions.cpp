@@ -1,8 +1,8 @@
 #include "engine/runtime/WorldOptions.h"
 
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/settings/Settings.h"
-#include "engine/system/SystemServices.h"
+#include "engine/settings/ServiceSettings.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace engine {
 

@@ -10,8 +10,8 @@
 namespace engine {
 
 class PreferenceStore;
-class Settings;
-class SystemServices;
+class ServiceSettings;
+class PlatformServices;
 
 struct WorldOptions {
   explicit WorldOptions(std::filesystem::path content = "content");
@@ -23,11 +23,11 @@ struct WorldOptions {
   uint32_t seed = Random::kDefaultSeed;
   // The preference store; an empty in-memory one when absent.
   std::unique_ptr<PreferenceStore> preferences;
-  // Device services, with the data directory they were made with; defaults (no data directory)
+  // Platform services, with the data directory they were made with; defaults (no data directory)
   // when absent.
-  std::unique_ptr<SystemServices> system;
-  // The services' per-build settings (engine/settings/Settings.h); none when absent.
-  std::unique_ptr<Settings> settings;
+  std::unique_ptr<PlatformServices> platform;
+  // The services' per-build settings (engine/settings/ServiceSettings.h); none when absent.
+  std::unique_ptr<ServiceSettings> settings;
 };
 
 }  // namespace engine

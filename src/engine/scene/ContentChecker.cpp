@@ -6,9 +6,9 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/SceneGraph.h"
-#include "engine/core/Text.h"
-#include "engine/scene/AssetStore.h"
-#include "engine/scene/GameSettings.h"
+#include "engine/core/CaseFolding.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/LintScene.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -74,7 +74,7 @@ ContentReport CheckContent(const std::filesystem::path& contentRoot) {
   for (const auto& file : YamlFiles(assets.ScenesDirectory())) sceneNames.push_back(file.stem().string());
 
   try {
-    const GameSettings settings = GameSettings::Read(assets);
+    const ProjectSettings settings = ProjectSettings::Read(assets);
     settings.Apply(graph.LayerNames());
     settings.Apply(loader);
     const bool known = std::any_of(sceneNames.begin(), sceneNames.end(),

@@ -9,7 +9,7 @@
 #include "engine/core/SceneGraph.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scene/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {

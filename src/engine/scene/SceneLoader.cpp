@@ -12,7 +12,7 @@
 #include "engine/core/SceneGraph.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scene/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/SceneSources.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/NearestNames.h"
 #include "engine/core/SceneGraph.h"
-#include "engine/core/Text.h"
-#include "engine/scene/AssetStore.h"
+#include "engine/core/CaseFolding.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {

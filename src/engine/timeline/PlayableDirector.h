@@ -21,7 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/ReflectFwd.h"
 #include "engine/timeline/TimelineAsset.h"
-#include "engine/ui/AssetRef.h"
+#include "engine/assets/AssetRef.h"
 
 namespace engine {
 

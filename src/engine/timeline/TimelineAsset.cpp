@@ -6,7 +6,7 @@
 #include "engine/content/ContentNode.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/Reflection.h"
-#include "engine/ui/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 
 namespace engine {
 

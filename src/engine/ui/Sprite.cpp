@@ -1,7 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/reflect/Reflection.h"
-#include "engine/ui/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/ui/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 #include "game/characters/CharacterController.h"
 
 namespace game {

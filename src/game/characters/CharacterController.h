@@ -28,7 +28,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/ReflectFwd.h"
-#include "engine/ui/AssetRef.h"
+#include "engine/assets/AssetRef.h"
 #include "game/characters/Grounder.h"
 #include "game/characters/ProbeLine.h"
 #include "game/hub/MinMax.h"

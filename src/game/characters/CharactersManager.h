@@ -21,7 +21,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/ReflectFwd.h"
-#include "engine/ui/AssetRef.h"
+#include "engine/assets/AssetRef.h"
 
 namespace game {
 

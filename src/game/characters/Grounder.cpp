@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Reflection.h"
-#include "engine/ui/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 #include "game/hub/ASMethods.h"
 
 namespace game {

@@ -28,7 +28,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/reflect/ReflectFwd.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/AssetRef.h"
+#include "engine/assets/AssetRef.h"
 
 namespace game {
 

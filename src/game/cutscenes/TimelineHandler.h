@@ -23,7 +23,7 @@
 #include "engine/core/Component.h"
 #include "engine/ik/GrounderIK.h"
 #include "engine/reflect/ReflectFwd.h"
-#include "engine/ui/AssetRef.h"
+#include "engine/assets/AssetRef.h"
 
 namespace game {
 

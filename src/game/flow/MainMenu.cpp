@@ -5,7 +5,7 @@
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/flow/LoadingReadout.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
@@ -28,7 +28,7 @@ void MainMenu::Reflect(engine::TypeBuilder<MainMenu>& t) {
 REGISTER_COMPONENT(MainMenu);
 
 void MainMenu::Start() {
-  World().System().SetPointerFree(true);
+  World().Platform().SetPointerFree(true);
   Time().SetTimeScale(1.0f);
   myAudio = engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>());
   ScreenViewSender::Send(World(), kScreenName);
@@ -49,7 +49,7 @@ void MainMenu::RateUs() { AddsCalling::Show_Rating(World()); }
 void MainMenu::PrivacyPolicy() {
   if (ReadPref(World(), PrefKeys::AmazonAds) != 0) return;
   const AddIds ids = AddIds::Of(World());
-  if (!AddIds::Required(ids.privacyPolicy, "links.privacyPolicy").empty()) World().System().OpenUrl(ids.privacyPolicy);
+  if (!AddIds::Required(ids.privacyPolicy, "links.privacyPolicy").empty()) World().Platform().OpenUrl(ids.privacyPolicy);
 }
 
 engine::Routine MainMenu::Loading(std::string levelName) {

@@ -12,7 +12,7 @@
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Tweens.h"
 #include "game/flow/LoadingReadout.h"
@@ -84,8 +84,8 @@ void ScrollSnapRect::AddWatchFields(engine::TraceRecord& sample) const {
 
 void ScrollSnapRect::Start() {
   // Frees what the scene just left held before the pages are laid out.
-  World().System().CollectGarbage();
-  World().System().UnloadUnusedAssets();
+  World().Platform().CollectGarbage();
+  World().Platform().UnloadUnusedAssets();
 
   engine::ScrollRect* scroll = GetComponent<engine::ScrollRect>();
   _scrollRectComponent = engine::Ref<engine::ScrollRect>(scroll);

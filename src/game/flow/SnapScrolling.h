@@ -14,7 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/ReflectFwd.h"
-#include "engine/ui/AssetRef.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"

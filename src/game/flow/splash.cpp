@@ -3,7 +3,7 @@
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void splash::Reflect(engine::TypeBuilder<splash>& t) {
 REGISTER_COMPONENT(splash);
 
 void splash::Start() {
-  World().System().SetKeepAwake(true);
+  World().Platform().SetKeepAwake(true);
   Invoke("wait", kShowSeconds);
 }
 

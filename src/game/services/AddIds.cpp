@@ -2,12 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/World.h"
-#include "engine/settings/Settings.h"
+#include "engine/settings/ServiceSettings.h"
 
 namespace game {
 
 AddIds AddIds::Of(engine::World& world) {
-  const engine::Settings& s = world.GetSettings();
+  const engine::ServiceSettings& s = world.GetServiceSettings();
   return AddIds{
       .interstitialUnit = s.Get("ads.interstitialUnit"),
       .rewardedUnit = s.Get("ads.rewardedUnit"),

@@ -1,6 +1,6 @@
 #pragma once
 // AddIds: the per-build ids of the services (ad units, network keys, analytics properties, the
-// pages the game links to), read from the World's settings (engine/settings/Settings.h) and never
+// pages the game links to), read from the World's settings (engine/settings/ServiceSettings.h) and never
 // shown. A value not set reads "" and whoever needs it logs that and does nothing.
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/core/ManagerInstance.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddIds.h"
 
@@ -41,7 +41,7 @@ void Adds::Start() {
   }
   engine::World& world = World();
   Graph().DontDestroyOnLoad(GetGameObject());
-  world.System().SetKeepAwake(true);
+  world.Platform().SetKeepAwake(true);
   const AddIds ids = AddIds::Of(world);
   using Kind = engine::AdService::Kind;
   if (ReadPref(world, PrefKeys::AmazonAds) == 1) {

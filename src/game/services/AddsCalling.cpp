@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/runtime/World.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddIds.h"
@@ -70,7 +70,7 @@ std::string AddsCalling::StorePageUrl(engine::World& world) {
   const AddIds ids = AddIds::Of(world);
   const bool amazon = Amazon(world);
   std::string form = AddIds::Required(amazon ? ids.amazonStorePage : ids.storePage, amazon ? "store.amazonPage" : "store.page");
-  const std::string id = EncodeQueryValue(world.System().PackageId());
+  const std::string id = EncodeQueryValue(world.Platform().PackageId());
   for (size_t at = form.find("{id}"); at != std::string::npos; at = form.find("{id}", at + id.size())) {
     form.replace(at, 4, id);
   }
@@ -78,7 +78,7 @@ std::string AddsCalling::StorePageUrl(engine::World& world) {
 }
 
 void AddsCalling::Show_Rating(engine::World& world) {
-  if (const std::string url = StorePageUrl(world); !url.empty()) world.System().OpenUrl(url);
+  if (const std::string url = StorePageUrl(world); !url.empty()) world.Platform().OpenUrl(url);
   ScreenViewSender::Send(world, "RU");
 }
 
@@ -90,7 +90,7 @@ void AddsCalling::More_Games(engine::World& world) {
   switch (ReadPref(world, PrefKeys::IsFamily)) {
     case 0:
       if (const AddIds ids = AddIds::Of(world); !AddIds::Required(ids.moreGames, "links.moreGames").empty()) {
-        world.System().OpenUrl(ids.moreGames);
+        world.Platform().OpenUrl(ids.moreGames);
       }
       break;
     case 1: Show_Rating(world); break;

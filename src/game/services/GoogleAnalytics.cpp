@@ -8,8 +8,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
-#include "engine/settings/Settings.h"
-#include "engine/system/SystemServices.h"
+#include "engine/settings/ServiceSettings.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddIds.h"
 
@@ -58,7 +58,7 @@ void GoogleAnalytics::TakeFirstFrameValues() {
   const bool amazon = ReadPref(world, PrefKeys::AmazonAds) == 1;
   propertyID = AddIds::Required(amazon ? ids.amazonPropertyId : ids.propertyId,
                                 amazon ? "analytics.amazonPropertyId" : "analytics.propertyId");
-  const engine::SystemServices& system = world.System();
+  const engine::PlatformServices& system = world.Platform();
   appVersion = system.ApplicationVersion();
   screenRes = std::to_string(system.ScreenSize().width) + "x" + std::to_string(system.ScreenSize().height);
   clientID = system.DeviceId();
@@ -102,7 +102,7 @@ void GoogleAnalytics::LogScreen(const std::string& title) {
     return;
   }
   TakeFirstFrameValues();
-  const std::string& endpoint = world.GetSettings().Get("analytics.endpoint");
+  const std::string& endpoint = world.GetServiceSettings().Get("analytics.endpoint");
   auto* client = world.GetSystem<engine::HttpClient>();
   if (endpoint.empty() || !client) {
     if (!reportedMissing_) {

@@ -4,7 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddsCalling.h"
@@ -32,14 +32,14 @@ void PopupView::Reflect(engine::TypeBuilder<PopupView>& t) {
 }
 
 void PopupView::OnEnable() {
-  engine::NativeDialogs& dialogs = World().System().Dialogs();
+  engine::NativeDialogs& dialogs = World().Platform().Dialogs();
   rateListener_ = dialogs.Closed(Kind::Rate).Add(*this, [this](MessageState s) { OnRateClosed(s); });
   dialogListener_ = dialogs.Closed(Kind::Dialog).Add(*this, [this](MessageState s) { OnDialogClosed(s); });
   messageListener_ = dialogs.Closed(Kind::Message).Add(*this, [this](MessageState s) { OnMessageClosed(s); });
 }
 
 void PopupView::OnDisable() {
-  engine::NativeDialogs& dialogs = World().System().Dialogs();
+  engine::NativeDialogs& dialogs = World().Platform().Dialogs();
   dialogs.Closed(Kind::Rate).Remove(rateListener_);
   dialogs.Closed(Kind::Dialog).Remove(dialogListener_);
   dialogs.Closed(Kind::Message).Remove(messageListener_);
@@ -48,7 +48,7 @@ void PopupView::OnDisable() {
 void PopupView::Start() { StartRoutine(ShowRatingLater(*this)); }
 
 void PopupView::Update() {
-  if (internet && !World().System().InternetReachable()) {
+  if (internet && !World().Platform().InternetReachable()) {
     OnMessagePopUp();
     internet = false;
   }
@@ -59,7 +59,7 @@ void PopupView::ShowRNow() {
 }
 
 void PopupView::OnRatePopUp() {
-  World().System().Dialogs().Open({.kind = Kind::Rate,
+  World().Platform().Dialogs().Open({.kind = Kind::Rate,
                                    .title = "Like this game?",
                                    .message = "Please take a moment to rate it. Thanks for your support!",
                                    .buttons = {"Rate Now", "Later", ""},
@@ -68,7 +68,7 @@ void PopupView::OnRatePopUp() {
 }
 
 void PopupView::OnMessagePopUp() {
-  World().System().Dialogs().Open({.kind = Kind::Message,
+  World().Platform().Dialogs().Open({.kind = Kind::Message,
                                    .title = "No Internet!",
                                    .message = "Please connect to internet and try again.",
                                    .buttons = {"Retry"},

@@ -10,7 +10,7 @@
 #include "engine/core/ListenerList.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/ReflectFwd.h"
-#include "engine/system/NativeDialogs.h"
+#include "engine/platform/NativeDialogs.h"
 
 namespace game {
 

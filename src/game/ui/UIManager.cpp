@@ -9,7 +9,7 @@
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/core/ManagerInstance.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
@@ -128,7 +128,7 @@ void UIManager::AdvanceLevel() {
 }
 
 void UIManager::SkipLevel() {
-  if (IgnoredWhileLoading("SkipLevel") || !World().System().InternetReachable()) return;
+  if (IgnoredWhileLoading("SkipLevel") || !World().Platform().InternetReachable()) return;
   const int unlocked = ReadPref(World(), PrefKeys::UnLockedActivity);
   if (unlocked <= 4) WritePref(World(), PrefKeys::UnLockedActivity, unlocked + 1);
   const std::string screen = "Activity " + std::to_string(ReadPref(World(), PrefKeys::Activity) + 1) + " Skipped";

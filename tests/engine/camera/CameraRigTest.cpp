@@ -13,7 +13,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/inputscript/ScriptedInput.h"
 #include "support/GameFixture.h"
 
 namespace {

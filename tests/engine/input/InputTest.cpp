@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/ScriptedInput.h"
+#include "engine/inputscript/ScriptedInput.h"
 
 namespace engine {
 namespace {

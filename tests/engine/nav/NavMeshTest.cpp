@@ -4,7 +4,7 @@
 
 #include "NavFixture.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/scene/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/SceneManager.h"
 
 namespace nav_test {

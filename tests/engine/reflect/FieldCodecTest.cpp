@@ -11,7 +11,7 @@
 #include "engine/content/ContentNode.h"
 #include "engine/reflect/EventList.h"
 #include "engine/reflect/Reflection.h"
-#include "engine/ui/AssetRef.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/ui/Sprite.h"
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"

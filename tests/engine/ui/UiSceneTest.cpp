@@ -5,9 +5,9 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/SceneGraph.h"
-#include "engine/scene/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/ui/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"

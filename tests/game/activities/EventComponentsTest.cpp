@@ -10,7 +10,7 @@
 #include "game/activities/TriggerEvents.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/inputscript/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

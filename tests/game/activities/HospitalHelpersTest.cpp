@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/inputscript/ScriptedInput.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Text.h"

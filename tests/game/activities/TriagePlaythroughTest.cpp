@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameSettings.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/progress/PrefKeys.h"

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/inputscript/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
 #include "game/camera/CameraFocus.h"
 #include "game/camera/CameraManager.h"

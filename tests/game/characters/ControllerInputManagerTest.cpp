@@ -4,7 +4,7 @@
 
 #include "CharacterFixture.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/inputscript/ScriptedInput.h"
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/GameManager.h"
 

@@ -9,8 +9,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/settings/Settings.h"
-#include "engine/system/SystemServices.h"
+#include "engine/settings/ServiceSettings.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/EnvironmentSceneLoadManager.h"
@@ -41,7 +41,7 @@ TEST_F(SceneFlowTest, SplashKeepsTheScreenAwakeAndShowsEightSecondsOfGameTime) {
   Time().SetTimeScale(0.5f);  // game time, not wall time, counts
   Seconds(15.9);
   EXPECT_EQ(Active(), "Splash");
-  EXPECT_TRUE(World().System().KeepAwake());
+  EXPECT_TRUE(World().Platform().KeepAwake());
   Seconds(0.2);
   EXPECT_EQ(Active(), "Main Menu");
 }
@@ -74,7 +74,7 @@ TEST_F(SceneFlowTest, PlayShowsLoadingAndRequestsTheAdAtOnceThenLoadsAfterTheWai
   Time().SetTimeScale(0.25f);  // the menu's first frame sets it back
   Frames(1);
   EXPECT_FLOAT_EQ(Time().TimeScale(), 1.0f);
-  EXPECT_TRUE(World().System().PointerFree());
+  EXPECT_TRUE(World().Platform().PointerFree());
   EXPECT_EQ(sender->sent, std::vector<std::string>{"Main Menu"});
 
   auto& menu = *Object("Menu").GetComponent<game::MainMenu>();
@@ -96,7 +96,7 @@ TEST_F(SceneFlowTest, PlayShowsLoadingAndRequestsTheAdAtOnceThenLoadsAfterTheWai
 
 TEST_F(SceneFlowTest, PrivacyPageOpensOnlyOutsideTheAmazonStore) {
   engine::WorldOptions options = Options();
-  auto settings = std::make_unique<engine::Settings>();
+  auto settings = std::make_unique<engine::ServiceSettings>();
   settings->Set("links.privacyPolicy", "https://example.test/privacy");
   options.settings = std::move(settings);
   NewWorld(std::move(options));
@@ -106,8 +106,8 @@ TEST_F(SceneFlowTest, PrivacyPageOpensOnlyOutsideTheAmazonStore) {
   menu.PrivacyPolicy();
   World().Preferences().SetInt("AmazonAds", 1);
   menu.PrivacyPolicy();
-  const engine::SystemServices::Call opened{engine::SystemServices::Call::Kind::OpenUrl, "https://example.test/privacy"};
-  EXPECT_EQ(World().System().Calls(), std::vector{opened});
+  const engine::PlatformServices::Call opened{engine::PlatformServices::Call::Kind::OpenUrl, "https://example.test/privacy"};
+  EXPECT_EQ(World().Platform().Calls(), std::vector{opened});
 }
 
 constexpr std::string_view kGameplay = R"(

@@ -6,7 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -105,10 +105,10 @@ TEST_F(ScrollSnapRectTest, LayoutUsesTheTruncatedViewportWidthInWholeUnits) {
   EXPECT_EQ(Selector().PagePositions(), (std::vector<engine::Vec2>{{300, 0}, {0, 0}, {-300, 0}}));
   EXPECT_EQ(Content().AnchoredPosition(), engine::Vec2(300, 0)) << "starting page 0";
   EXPECT_EQ(sender->sent, std::vector<std::string>{"Level Selection"});
-  const auto& calls = World().System().Calls();
+  const auto& calls = World().Platform().Calls();
   ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(calls[calls.size() - 2].kind, engine::SystemServices::Call::Kind::CollectGarbage);
-  EXPECT_EQ(calls.back().kind, engine::SystemServices::Call::Kind::UnloadUnusedAssets);
+  EXPECT_EQ(calls[calls.size() - 2].kind, engine::PlatformServices::Call::Kind::CollectGarbage);
+  EXPECT_EQ(calls.back().kind, engine::PlatformServices::Call::Kind::UnloadUnusedAssets);
 }
 
 TEST_F(ScrollSnapRectTest, ConfusingDirectionWarnsAndPagesHorizontally) {

@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationSystem.h"
-#include "engine/scene/GameSettings.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "game/navigation/AIController.h"
 #include "game/navigation/PathTarget.h"
@@ -16,7 +16,7 @@ namespace {
 
 class HospitalTest : public testing_support::GameFixture {
  protected:
-  HospitalTest() : GameFixture("content") { engine::GameSettings::Read(World().Assets()).Apply(Graph().LayerNames()); }
+  HospitalTest() : GameFixture("content") { engine::ProjectSettings::Read(World().Assets()).Apply(Graph().LayerNames()); }
 };
 
 TEST_F(HospitalTest, EveryPathTargetIsReachableFromReception) {

@@ -8,7 +8,7 @@
 
 #include "engine/files/DataDirectory.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/SaveLoadData.h"
 #include "support/WorldFixture.h"
@@ -23,7 +23,7 @@ class DataManagerTest : public testing_support::WorldFixture {
   // A world whose persistent-data directory is saves_, as the app makes it.
   DataManagerTest() {
     engine::WorldOptions options = Options();
-    options.system = std::make_unique<engine::SystemServices>(engine::DataDirectory(saves_.Path()));
+    options.platform = std::make_unique<engine::PlatformServices>(engine::DataDirectory(saves_.Path()));
     NewWorld(std::move(options));
   }
 

@@ -9,7 +9,7 @@
 #include "engine/files/DataDirectory.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/DataManager.h"
@@ -24,7 +24,7 @@ using testing_support::TempDir;
 
 engine::WorldOptions Saving(const TempDir& content, const TempDir& saves) {
   engine::WorldOptions options{content.Path()};
-  options.system = std::make_unique<engine::SystemServices>(engine::DataDirectory(saves.Path()));
+  options.platform = std::make_unique<engine::PlatformServices>(engine::DataDirectory(saves.Path()));
   return options;
 }
 

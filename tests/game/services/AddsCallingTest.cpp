@@ -5,7 +5,7 @@
 #include "engine/ads/AdService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddsCalling.h"
@@ -30,8 +30,8 @@ class AddsCallingTest : public testing_support::ServicesFixture {
   }
   std::vector<std::string> OpenedUrls() {
     std::vector<std::string> urls;
-    for (const auto& call : World().System().Calls()) {
-      if (call.kind == engine::SystemServices::Call::Kind::OpenUrl) urls.push_back(call.argument);
+    for (const auto& call : World().Platform().Calls()) {
+      if (call.kind == engine::PlatformServices::Call::Kind::OpenUrl) urls.push_back(call.argument);
     }
     return urls;
   }
@@ -67,7 +67,7 @@ TEST_F(AddsCallingTest, InterstitialsAndRewardedVideosFollowShowAdsAndTheStoreFl
 
 TEST_F(AddsCallingTest, RatingOpensTheStorePageOfThisPackageAndReportsRU) {
   RecordingSender* sender = &testing_support::KeepRecordingSender(World());
-  World().System().SetPackageId("com.example.ward&x");
+  World().Platform().SetPackageId("com.example.ward&x");
   AddsCalling::Show_Rating(World());
   Prefs(1);
   AddsCalling::Show_Rating(World());
@@ -96,7 +96,7 @@ TEST_F(AddsCallingTest, MoreGamesOpensTheMoreGamesPageOrTheRatingPageByFlavourAn
       {1, 2, {"amzn://apps/android?p=com.wardrounds.game"}},
   };
   for (const Case& c : cases) {
-    World().System().ClearCalls();
+    World().Platform().ClearCalls();
     Prefs(c.amazon, c.family);
     AddsCalling::More_Games(World());
     EXPECT_EQ(OpenedUrls(), c.urls) << "amazon " << c.amazon << ", IsFamily " << c.family;

@@ -2,7 +2,7 @@
 
 #include "engine/ads/AdService.h"
 #include "engine/core/SceneGraph.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/Adds.h"
 #include "ServicesFixture.h"
@@ -45,7 +45,7 @@ TEST_F(AddsTest, FirstFrameKeepsTheScreenAwakeStartsTheNetworksAndOneSetUpSurviv
   using K = engine::AdService::Kind;
   LoadAdds("IsAmazon: true");
   Frames(1);
-  EXPECT_TRUE(World().System().KeepAwake());
+  EXPECT_TRUE(World().Platform().KeepAwake());
   EXPECT_EQ(World().Ads().Networks(), (std::vector<std::string>{"mediation", "amazon"}));
   EXPECT_EQ(World().Ads().Preloads(), (std::vector<engine::AdService::Request>{{K::Interstitial, "wardrounds-amazon-interstitial"}}));
   LoadAdds("");

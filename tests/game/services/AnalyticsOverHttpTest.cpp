@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/CurlHttpClient.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/GoogleAnalytics.h"
 #include "support/LoopbackServer.h"
@@ -15,8 +15,8 @@ class AnalyticsOverHttpTest : public testing_support::ServicesFixture {
  protected:
   GoogleAnalytics& Sender(const std::string& endpoint) {
     Restart({{"analytics.endpoint", endpoint}}, engine::Network::Live);
-    World().System().SetDeviceId("0123abcd");
-    World().System().SetScreenSize({1080, 1920});  // portrait
+    World().Platform().SetDeviceId("0123abcd");
+    World().Platform().SetScreenSize({1080, 1920});  // portrait
     LoadScene("Menu", "objects:\n  - name: Analytics\n    components: [GoogleAnalytics: {}]\n");
     Frames(1);
     return *GoogleAnalytics::instance(World());

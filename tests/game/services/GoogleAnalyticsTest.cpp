@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
@@ -43,9 +43,9 @@ TEST_F(GoogleAnalyticsTest, EscapesSpacesListedCharactersAndEveryByteOutsidePrin
 }
 
 TEST_F(GoogleAnalyticsTest, AHitCarriesTheFifteenParametersInOrderWithTheFirstFrameValues) {
-  World().System().SetScreenSize({1080, 1920});
-  World().System().SetDeviceId("dev ice");
-  World().System().SetApplicationVersion("2.5");
+  World().Platform().SetScreenSize({1080, 1920});
+  World().Platform().SetDeviceId("dev ice");
+  World().Platform().SetApplicationVersion("2.5");
   GoogleAnalytics& sender = LoadSender();
   Frames(1);
   EXPECT_EQ(sender.bundleID, "1");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneGraph.h"
-#include "engine/system/NativeDialogs.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/NativeDialogs.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/PopupView.h"
 #include "game/support/RecordingSender.h"
@@ -18,7 +18,7 @@ class PopupViewTest : public testing_support::ServicesFixture {
   PopupViewTest() { game::PopupView::internet = true; }
   ~PopupViewTest() override { game::PopupView::internet = true; }
   void LoadPopup() { LoadScene("Menu", "objects:\n  - name: Popup\n    components: [PopupView: {}]\n"); }
-  NativeDialogs& Dialogs() { return World().System().Dialogs(); }
+  NativeDialogs& Dialogs() { return World().Platform().Dialogs(); }
 };
 
 TEST_F(PopupViewTest, RatingWindowOpensTwoSecondsInOnlyWithPop) {
@@ -42,15 +42,15 @@ TEST_F(PopupViewTest, RatingWindowOpensTwoSecondsInOnlyWithPop) {
 }
 
 TEST_F(PopupViewTest, NoConnectionShowsTheMessageOncePerRunEvenAcrossScenes) {
-  World().System().SetInternetReachable(false);
+  World().Platform().SetInternetReachable(false);
   LoadPopup();
   Frames(2);
   ASSERT_EQ(Dialogs().Opened().size(), 1u);
   EXPECT_EQ(Dialogs().Opened()[0], (NativeDialogs::Window{NativeDialogs::Kind::Message, "No Internet!",
                                                           "Please connect to internet and try again.", {"Retry"}, ""}));
-  World().System().SetInternetReachable(true);
+  World().Platform().SetInternetReachable(true);
   Frames(1);
-  World().System().SetInternetReachable(false);
+  World().Platform().SetInternetReachable(false);
   LoadPopup();
   Frames(3);
   EXPECT_EQ(Dialogs().Opened().size(), 1u);

@@ -8,7 +8,7 @@
 
 #include "engine/net/RecordingHttpClient.h"
 #include "engine/runtime/WorldOptions.h"
-#include "engine/settings/Settings.h"
+#include "engine/settings/ServiceSettings.h"
 #include "engine/systems/StandardSystems.h"
 #include "support/WorldFixture.h"
 
@@ -22,7 +22,7 @@ class ServicesFixture : public WorldFixture {
   void Restart(const std::map<std::string, std::string>& changes = {},
                engine::Network network = engine::Network::Recorded) {
     engine::WorldOptions options = Options();
-    auto settings = std::make_unique<engine::Settings>(engine::Settings::Read("content/settings.yaml", std::nullopt));
+    auto settings = std::make_unique<engine::ServiceSettings>(engine::ServiceSettings::Read("content/settings.yaml", std::nullopt));
     for (const auto& [key, value] : changes) settings->Set(key, value);
     options.settings = std::move(settings);
     NewWorld(std::move(options));

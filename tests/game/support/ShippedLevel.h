@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameSettings.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "game/progress/PrefKeys.h"
 #include "support/GameFixture.h"
@@ -19,7 +19,7 @@ namespace testing_support {
 class ShippedLevelFixture : public GameFixture {
  protected:
   ShippedLevelFixture() : GameFixture("content") {
-    engine::GameSettings::Read(World().Assets()).Apply(Graph().LayerNames());
+    engine::ProjectSettings::Read(World().Assets()).Apply(Graph().LayerNames());
   }
   // Loads the gameplay scene with `level` stored and unlocked, and runs its first two frames.
   void StartLevel(int level) {

@@ -6,7 +6,7 @@
 #include "engine/ads/AdService.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/random/Random.h"
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/characters/ControllerInputManager.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
@@ -130,7 +130,7 @@ TEST_F(UIManagerTest, SkipLevelCapsTheUnlockReportsTheSkippedLevelAndAdvances) {
   }
   EXPECT_EQ(World().Ads().Count(engine::AdService::Kind::RewardedVideo), 3);
 
-  World().System().SetInternetReachable(false);
+  World().Platform().SetInternetReachable(false);
   game::WritePref(World(), Activity, 2);
   sender->sent.clear();
   Hud().SkipLevel();

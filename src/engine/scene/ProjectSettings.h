@@ -1,5 +1,5 @@
 #pragma once
-// GameSettings: the project-wide settings in <content>/game.yaml.
+// ProjectSettings: the project-wide settings in <content>/game.yaml.
 //
 //   firstScene: Splash        # the scene `wardrounds play` starts with
 //   layers:                   # project layer names (8..31); 0..7 are the engine's
@@ -17,13 +17,13 @@ namespace engine {
 class AssetStore;
 class Layers;
 
-struct GameSettings {
+struct ProjectSettings {
   std::string firstScene;
   std::map<int, std::string> layers;
   size_t maxObjectsPerLoad = SceneLoader::kDefaultMaxObjectsPerLoad;
 
   // Throws ContentError naming game.yaml and the line.
-  static GameSettings Read(const AssetStore& assets);
+  static ProjectSettings Read(const AssetStore& assets);
   // Names the project layers in `layers` (a SceneGraph's).
   void Apply(Layers& layers) const;
   // Sets the loader's limits.

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Text.h"
+#include "engine/core/CaseFolding.h"
 
 namespace {
 
-TEST(TextTest, NamesMatchIgnoringTheCaseOfAsciiLettersOnly) {
+TEST(CaseFoldingTest, NamesMatchIgnoringTheCaseOfAsciiLettersOnly) {
   struct Case {
     const char* a;
     const char* b;

@@ -1,5 +1,5 @@
 #pragma once
-// Text: the engine's one rule for names that match regardless of letter case (scene names).
+// CaseFolding: the engine's one rule for names that match regardless of letter case (scene names).
 // Only ASCII letters fold; every other byte must match exactly.
 
 #include <string>

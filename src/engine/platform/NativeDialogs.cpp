@@ -1,4 +1,4 @@
-#include "engine/system/NativeDialogs.h"
+#include "engine/platform/NativeDialogs.h"
 
 #include "engine/core/Log.h"
 

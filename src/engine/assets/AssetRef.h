@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "engine/reflect/FieldCodec.h"
-#include "engine/ui/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/scene/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 
 #include <algorithm>
 

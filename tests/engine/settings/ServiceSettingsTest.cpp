@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/ContentNode.h"
-#include "engine/settings/Settings.h"
+#include "engine/settings/ServiceSettings.h"
 #include "support/WorldFixture.h"
 
 namespace {
 
-using engine::Settings;
+using engine::ServiceSettings;
 
 std::vector<std::string> ProblemsOf(const std::function<void()>& read) {
   try {
@@ -30,11 +30,11 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, TheShippedFileHoldsEveryKeyAndAnOverrideChangesOnlyItsOwn) {
-  const Settings shipped = Settings::Read("content/settings.yaml", std::nullopt);
-  for (const auto& key : Settings::Keys()) EXPECT_FALSE(shipped.Get(key.name).empty()) << key.name;
+  const ServiceSettings shipped = ServiceSettings::Read("content/settings.yaml", std::nullopt);
+  for (const auto& key : ServiceSettings::Keys()) EXPECT_FALSE(shipped.Get(key.name).empty()) << key.name;
 
   const auto override = Write("local.yaml", "analytics:\n  endpoint: http://127.0.0.1:8080/collect\n");
-  const Settings local = Settings::Read("content/settings.yaml", override);
+  const ServiceSettings local = ServiceSettings::Read("content/settings.yaml", override);
   EXPECT_EQ(local.Get("analytics.endpoint"), "http://127.0.0.1:8080/collect");
   EXPECT_EQ(local.Get("analytics.propertyId"), shipped.Get("analytics.propertyId"));
   EXPECT_EQ(local.Get("no.such.key"), "");
@@ -59,14 +59,14 @@ TEST_F(SettingsTest, BadOverridesAreRejectedWithFileLineAndWhatWasExpected) {
   };
   for (const auto& [text, problem] : cases) {
     const auto override = Write("o.yaml", text);
-    EXPECT_EQ(ProblemsOf([&] { Settings::Read("content/settings.yaml", override); }), std::vector<std::string>{problem});
+    EXPECT_EQ(ProblemsOf([&] { ServiceSettings::Read("content/settings.yaml", override); }), std::vector<std::string>{problem});
   }
 }
 
 TEST_F(SettingsTest, SettingsYamlMustHoldEveryKey) {
   const auto base = Write("settings.yaml", "analytics:\n  endpoint: http://a/collect\n");
-  const auto problems = ProblemsOf([&] { Settings::Read(base, std::nullopt); });
-  ASSERT_EQ(problems.size(), Settings::Keys().size() - 1);
+  const auto problems = ProblemsOf([&] { ServiceSettings::Read(base, std::nullopt); });
+  ASSERT_EQ(problems.size(), ServiceSettings::Keys().size() - 1);
   EXPECT_EQ(problems[0], "settings.yaml:1: setting 'analytics.propertyId' is missing (the analytics property of the default store flavour)");
 }
 

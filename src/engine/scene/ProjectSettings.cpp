@@ -1,16 +1,16 @@
-#include "engine/scene/GameSettings.h"
+#include "engine/scene/ProjectSettings.h"
 
 #include "engine/core/Layers.h"
-#include "engine/scene/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
 
-GameSettings GameSettings::Read(const AssetStore& assets) {
+ProjectSettings ProjectSettings::Read(const AssetStore& assets) {
   const ContentDocument file = assets.ReadContentFile(assets.ContentRoot() / "game.yaml", "game.yaml");
   const ContentNode& root = file.Root();
   std::vector<ContentDiagnostic> problems;
-  GameSettings settings;
+  ProjectSettings settings;
   if (!root.IsMap()) throw ContentError({root.Problem("expected a map with firstScene and layers")});
   for (const auto& [key, value] : root.Entries()) {
     if (key == "firstScene") {
@@ -51,10 +51,10 @@ GameSettings GameSettings::Read(const AssetStore& assets) {
   return settings;
 }
 
-void GameSettings::Apply(Layers& names) const {
+void ProjectSettings::Apply(Layers& names) const {
   for (const auto& [layer, name] : layers) names.Define(layer, name);
 }
 
-void GameSettings::Apply(SceneLoader& loader) const { loader.SetMaxObjectsPerLoad(maxObjectsPerLoad); }
+void ProjectSettings::Apply(SceneLoader& loader) const { loader.SetMaxObjectsPerLoad(maxObjectsPerLoad); }
 
 }  // namespace engine

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "engine/files/DataDirectory.h"
-#include "engine/system/NativeDialogs.h"
+#include "engine/platform/NativeDialogs.h"
 
 namespace engine {
 
-class SystemServices {
+class PlatformServices {
  public:
   struct Call {
     enum class Kind { OpenUrl, SetKeepAwake, CollectGarbage, UnloadUnusedAssets };
@@ -40,10 +40,10 @@ class SystemServices {
   static constexpr std::string_view kDefaultDeviceId = "00000000000000000000000000000000";
 
   // Device id kDefaultDeviceId, for tests and runs without a data directory.
-  SystemServices() = default;
+  PlatformServices() = default;
   // Device id from kDeviceIdFileName in `directory`, created there if missing or unusable; the
   // one warning, if any, names the file and goes to `warn`.
-  explicit SystemServices(const DataDirectory& directory, const std::function<void(std::string_view)>& warn = {});
+  explicit PlatformServices(const DataDirectory& directory, const std::function<void(std::string_view)>& warn = {});
 
   // The persistent-data directory these services were made with; absent without one.
   const DataDirectory* DataDir() const { return dataDirectory_ ? &*dataDirectory_ : nullptr; }

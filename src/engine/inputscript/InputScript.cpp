@@ -1,4 +1,4 @@
-#include "engine/trace/InputScript.h"
+#include "engine/inputscript/InputScript.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/WorldOptions.h"
 #include "engine/systems/StandardSystems.h"
-#include "engine/trace/InputPlayer.h"
-#include "engine/trace/InputRecorder.h"
-#include "engine/trace/InputScript.h"
+#include "engine/inputscript/InputPlayer.h"
+#include "engine/inputscript/InputRecorder.h"
+#include "engine/inputscript/InputScript.h"
 #include "engine/ui/Text.h"
 #include "support/WorldFixture.h"
 

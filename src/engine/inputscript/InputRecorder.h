@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/runtime/EngineSystem.h"
-#include "engine/trace/InputScript.h"
+#include "engine/inputscript/InputScript.h"
 
 namespace engine {
 

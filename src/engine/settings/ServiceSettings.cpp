@@ -1,4 +1,4 @@
-#include "engine/settings/Settings.h"
+#include "engine/settings/ServiceSettings.h"
 
 #include <cctype>
 
@@ -10,12 +10,12 @@ namespace {
 
 std::vector<std::string> KeyNames() {
   std::vector<std::string> names;
-  for (const Settings::Key& key : Settings::Keys()) names.emplace_back(key.name);
+  for (const ServiceSettings::Key& key : ServiceSettings::Keys()) names.emplace_back(key.name);
   return names;
 }
 
-const Settings::Key* FindKey(std::string_view name) {
-  for (const Settings::Key& key : Settings::Keys()) {
+const ServiceSettings::Key* FindKey(std::string_view name) {
+  for (const ServiceSettings::Key& key : ServiceSettings::Keys()) {
     if (key.name == name) return &key;
   }
   return nullptr;
@@ -57,20 +57,20 @@ bool HasSpaceOrControl(std::string_view text) {
 }
 
 // Empty when `value` suits `kind`, else what is expected.
-std::string Expected(Settings::Kind kind, std::string_view value) {
+std::string Expected(ServiceSettings::Kind kind, std::string_view value) {
   if (value.empty()) return "a value";
   switch (kind) {
-    case Settings::Kind::Text: return {};
-    case Settings::Kind::Address:
+    case ServiceSettings::Kind::Text: return {};
+    case ServiceSettings::Kind::Address:
       return IsAddress(value) && !HasSpaceOrControl(value) ? std::string() : "an http:// or https:// address";
-    case Settings::Kind::CollectAddress: {
+    case ServiceSettings::Kind::CollectAddress: {
       const bool ok = HasHost(value, "http://") && !HasSpaceOrControl(value) && value.size() >= 8 &&
                       value.ends_with("/collect") && value.find('?') == std::string::npos;
       return ok ? std::string() : "a plain http:// address whose path ends with /collect";
     }
-    case Settings::Kind::PropertyId:
+    case ServiceSettings::Kind::PropertyId:
       return IsPropertyId(value) ? std::string() : "a property id: two capital letters, digits, digits (XX-1234-5)";
-    case Settings::Kind::LinkForm:
+    case ServiceSettings::Kind::LinkForm:
       return value.find("{id}") != std::string::npos && !HasSpaceOrControl(value) && value.find("://") != std::string::npos
                  ? std::string()
                  : "a link with \"{id}\" where the package id goes (scheme://...{id})";
@@ -80,7 +80,7 @@ std::string Expected(Settings::Kind kind, std::string_view value) {
 
 }  // namespace
 
-const std::vector<Settings::Key>& Settings::Keys() {
+const std::vector<ServiceSettings::Key>& ServiceSettings::Keys() {
   static const std::vector<Key> keys{
       {"analytics.endpoint", Kind::CollectAddress, "where screen-view hits go"},
       {"analytics.propertyId", Kind::PropertyId, "the analytics property of the default store flavour"},
@@ -100,7 +100,7 @@ const std::vector<Settings::Key>& Settings::Keys() {
   return keys;
 }
 
-void Settings::Collect(const ContentNode& node, const std::string& prefix, std::vector<ContentDiagnostic>& problems,
+void ServiceSettings::Collect(const ContentNode& node, const std::string& prefix, std::vector<ContentDiagnostic>& problems,
                        std::map<std::string, std::string>* into) {
   for (const auto& [name, value] : node.Entries()) {
     const std::string key = prefix.empty() ? std::string(name) : prefix + "." + std::string(name);
@@ -125,7 +125,7 @@ void Settings::Collect(const ContentNode& node, const std::string& prefix, std::
   }
 }
 
-std::vector<ContentDiagnostic> Settings::Problems(const ContentNode& root, bool complete) {
+std::vector<ContentDiagnostic> ServiceSettings::Problems(const ContentNode& root, bool complete) {
   std::vector<ContentDiagnostic> problems;
   if (root.IsNull() && !complete) return problems;
   if (!root.IsMap()) return {root.Problem("expected a map of settings (analytics, ads, links, store)")};
@@ -141,9 +141,9 @@ std::vector<ContentDiagnostic> Settings::Problems(const ContentNode& root, bool 
   return problems;
 }
 
-Settings Settings::Read(const std::filesystem::path& base, const std::optional<std::filesystem::path>& override,
+ServiceSettings ServiceSettings::Read(const std::filesystem::path& base, const std::optional<std::filesystem::path>& override,
                         std::string baseName) {
-  Settings settings;
+  ServiceSettings settings;
   std::vector<ContentDiagnostic> problems;
   if (std::filesystem::exists(base)) {
     const ContentDocument baseFile = ContentReader::ReadFile(base, std::move(baseName));
@@ -162,7 +162,7 @@ Settings Settings::Read(const std::filesystem::path& base, const std::optional<s
   return settings;
 }
 
-const std::string& Settings::Get(std::string_view key) const {
+const std::string& ServiceSettings::Get(std::string_view key) const {
   static const std::string kNone;
   const auto it = values_.find(std::string(key));
   return it == values_.end() ? kNone : it->second;

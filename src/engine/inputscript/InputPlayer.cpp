@@ -1,4 +1,4 @@
-#include "engine/trace/InputPlayer.h"
+#include "engine/inputscript/InputPlayer.h"
 
 #include <algorithm>
 
@@ -7,10 +7,10 @@
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/inputscript/ScriptedInput.h"
 #include "engine/runtime/World.h"
 #include "engine/trace/FindObject.h"
-#include "engine/trace/InputRecorder.h"
+#include "engine/inputscript/InputRecorder.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {

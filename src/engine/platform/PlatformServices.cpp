@@ -1,4 +1,4 @@
-#include "engine/system/SystemServices.h"
+#include "engine/platform/PlatformServices.h"
 
 #include "engine/files/AtomicFile.h"
 
@@ -50,7 +50,7 @@ bool ReadDeviceId(const std::filesystem::path& file, std::string& id, std::strin
 }
 }  // namespace
 
-SystemServices::SystemServices(const DataDirectory& directory, const std::function<void(std::string_view)>& warn)
+PlatformServices::PlatformServices(const DataDirectory& directory, const std::function<void(std::string_view)>& warn)
     : dataDirectory_(directory) {
   const std::filesystem::path file = directory.File(kDeviceIdFileName);
   AtomicFile::RemoveStaleTemporaries(file);
@@ -74,17 +74,17 @@ SystemServices::SystemServices(const DataDirectory& directory, const std::functi
   if (warn) warn("device id '" + file.string() + "': " + problem);
 }
 
-void SystemServices::OpenUrl(std::string_view url) {
+void PlatformServices::OpenUrl(std::string_view url) {
   calls_.push_back({Call::Kind::OpenUrl, std::string(url)});
 }
 
-void SystemServices::SetKeepAwake(bool keepAwake) {
+void PlatformServices::SetKeepAwake(bool keepAwake) {
   keepAwake_ = keepAwake;
   calls_.push_back({Call::Kind::SetKeepAwake, keepAwake ? "true" : "false"});
 }
 
-void SystemServices::CollectGarbage() { calls_.push_back({Call::Kind::CollectGarbage, {}}); }
+void PlatformServices::CollectGarbage() { calls_.push_back({Call::Kind::CollectGarbage, {}}); }
 
-void SystemServices::UnloadUnusedAssets() { calls_.push_back({Call::Kind::UnloadUnusedAssets, {}}); }
+void PlatformServices::UnloadUnusedAssets() { calls_.push_back({Call::Kind::UnloadUnusedAssets, {}}); }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Settings: the per-build values of the services (addresses, ids, keys, link forms), by dotted
+// ServiceSettings: the per-build values of the services (addresses, ids, keys, link forms), by dotted
 // key. They live in <content>/settings.yaml as nested maps of text:
 //
 //   analytics:
@@ -22,7 +22,7 @@
 
 namespace engine {
 
-class Settings {
+class ServiceSettings {
  public:
   enum class Kind {
     Text,           // any text, not empty
@@ -38,12 +38,12 @@ class Settings {
   };
   static const std::vector<Key>& Keys();
 
-  Settings() = default;
+  ServiceSettings() = default;
 
   // settings.yaml, then the override file if given. Throws ContentError; `baseName` and the
   // override's path are the file names shown. A content folder without settings.yaml (a test's,
   // a designer's scratch folder) has no settings: the services say so as they are used.
-  static Settings Read(const std::filesystem::path& base, const std::optional<std::filesystem::path>& override,
+  static ServiceSettings Read(const std::filesystem::path& base, const std::optional<std::filesystem::path>& override,
                        std::string baseName = "settings.yaml");
   // The problems of one file as "file:line: message" (for `check`); `complete` asks for every key.
   static std::vector<ContentDiagnostic> Problems(const ContentNode& root, bool complete);

@@ -1,4 +1,4 @@
-#include "engine/trace/InputRecorder.h"
+#include "engine/inputscript/InputRecorder.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,9 +1,9 @@
-#include "engine/ui/AssetLoader.h"
+#include "engine/assets/AssetLoader.h"
 
 #include <cassert>
 
 #include "engine/reflect/Reflection.h"
-#include "engine/scene/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 
 namespace engine {
 namespace {

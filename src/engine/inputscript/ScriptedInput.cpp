@@ -1,4 +1,4 @@
-#include "engine/input/ScriptedInput.h"
+#include "engine/inputscript/ScriptedInput.h"
 
 #include <algorithm>
 
