@@ -19,7 +19,7 @@
 #include "engine/runtime/WorldOptions.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/systems/StandardSystems.h"
-#include "game/characters/ActionTrigger.h"
+#include "game/actions/ActionTrigger.h"
 #include "game/hub/GameManager.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/runtime/WorldOptions.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/systems/StandardSystems.h"
-#include "game/characters/CharacterController.h"
+#include "game/movement/CharacterController.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/cutscenes/TimelineManager.h"
 #include "game/dialogue/DialogueManager.h"
 #include "game/activities/TriggerEvents.h"
-#include "game/characters/ControllerInputManager.h"
+#include "game/movement/ControllerInputManager.h"
 #include "game/flow/MainMenu.h"
 #include "game/hub/GameManager.h"
 #include "game/navigation/PathManager.h"

@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
-#include "game/characters/ControllerInputManager.h"
+#include "game/movement/ControllerInputManager.h"
 #include "game/hub/GameManager.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflection.h"
 #include "game/camera/CameraManager.h"
-#include "game/characters/CharacterController.h"
+#include "game/movement/CharacterController.h"
 #include "game/cutscenes/TimelineManager.h"
 #include "game/hub/GameManager.h"
 

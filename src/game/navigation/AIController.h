@@ -26,7 +26,7 @@
 #include "engine/math/Math.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/reflect/ReflectFwd.h"
-#include "game/characters/CharacterController.h"
+#include "game/movement/CharacterController.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "game/activities/CustomAnimationEvent.h"
 #include "game/activities/GeneralManager.h"
 #include "game/activities/NpcManager.h"
-#include "game/characters/CharactersManager.h"
+#include "game/movement/CharactersManager.h"
 #include "support/GameFixture.h"
 #include "support/Recorder.h"
 

@@ -6,9 +6,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
-#include "game/characters/CharactersManager.h"
-#include "game/characters/StepTrigger.h"
-#include "game/characters/StepsManager.h"
+#include "game/movement/CharactersManager.h"
+#include "game/movement/StepTrigger.h"
+#include "game/movement/StepsManager.h"
 #include "game/support/ShippedLevel.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/camera/CameraFocus.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/CameraUpdateChanger.h"
-#include "game/characters/ControllerInputManager.h"
+#include "game/movement/ControllerInputManager.h"
 #include "game/hub/GameManager.h"
 #include "game/support/HubScene.h"
 #include "game/ui/UIManager.h"

@@ -9,7 +9,7 @@
 #include "engine/reflect/Reflection.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
-#include "game/characters/ControllerInputManager.h"
+#include "game/movement/ControllerInputManager.h"
 #include "game/dialogue/DialogueManager.h"
 #include "game/dialogue/DialogueTrigger.h"
 #include "game/support/HubScene.h"

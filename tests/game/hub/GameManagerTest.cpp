@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/reflect/Reflection.h"
-#include "game/characters/ControllerInputManager.h"
+#include "game/movement/ControllerInputManager.h"
 #include "game/hub/GameManager.h"
 #include "game/hub/IUpdateOptimizer.h"
 #include "engine/core/SceneGraph.h"

@@ -7,7 +7,7 @@
 #include "engine/core/SceneGraph.h"
 #include "engine/random/Random.h"
 #include "engine/platform/PlatformServices.h"
-#include "game/characters/ControllerInputManager.h"
+#include "game/movement/ControllerInputManager.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "support/GameFixture.h"
