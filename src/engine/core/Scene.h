@@ -1,6 +1,10 @@
 #pragma once
 // Scene: a loaded set of objects. Owns its GameObjects; the hierarchy order of its roots is the
 // scene order used by loading and searching.
+//
+// A Scene is part of the object model, so it lives in core beside SceneGraph and GameObject,
+// which work on it and on each other. Reading a scene from its file and loading it by name are
+// engine/scene's job (SceneLoader, SceneManager).
 
 #include <memory>
 #include <string>

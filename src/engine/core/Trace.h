@@ -2,7 +2,9 @@
 // Trace: the designers' record of a run, event by event (scene loads, activity changes, trigger
 // contacts, event-list calls, UI changes, preference writes, warnings), for whoever listens: the
 // play command's --trace file, a test. Each World has one, reached through its SceneGraph
-// (Component::Graph().GetTrace()); there is no process-wide trace.
+// (Component::Graph().GetTrace()); there is no process-wide trace. The stream is here, where
+// every facility can emit into it; its sinks (the JSON Lines file, the log bridge) and the watch
+// live in engine/trace.
 //
 // Tracing costs nothing when nobody listens: hook points test On() before building a record.
 //
