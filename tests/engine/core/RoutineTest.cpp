@@ -79,15 +79,43 @@ TEST_F(RoutineTest, TimedAndFrameWaitsDueTogetherResumeInStartOrder) {
                                                     "late:end@2", "early:end@2"}));
 }
 
-TEST_F(RoutineTest, ZeroWaitBegunInAnUpdateResumesTheNextFrame) {
-  struct Starter : Runner {
+// Every kind of wait begun inside a hook resumes in the next frame, never in the frame that began
+// it, even when the wait is already over (0 s, a condition that holds).
+TEST_F(RoutineTest, AWaitBegunInAHookResumesTheNextFrame) {
+  enum class Wait { ZeroSeconds, OneFrame, HoldingCondition };
+  struct Starter : engine::Component {
+    Wait wait = Wait::ZeroSeconds;
+    bool inStart = false;
+    std::vector<std::string> steps;
+    Routine Waiting() {
+      steps.push_back("begin@" + std::to_string(Graph().GetTime().FrameCount()));
+      switch (wait) {
+        case Wait::ZeroSeconds: co_await WaitForSeconds(0); break;
+        case Wait::OneFrame: co_await NextFrame(); break;
+        case Wait::HoldingCondition: co_await WaitUntil([] { return true; }); break;
+      }
+      steps.push_back("end@" + std::to_string(Graph().GetTime().FrameCount()));
+    }
+    void Start() override {
+      if (inStart) StartRoutine(Waiting());
+    }
     void Update() override {
-      if (steps.empty()) StartRoutine(Seconds(0, "u"));
+      if (!inStart && steps.empty()) StartRoutine(Waiting());
     }
   };
-  auto& starter = *Graph().CreateObject("Starter").AddComponent<Starter>();
-  Frames(2);
-  EXPECT_EQ(starter.steps, (std::vector<std::string>{"u:begin", "u:end@2"}));
+  for (const Wait wait : {Wait::ZeroSeconds, Wait::OneFrame, Wait::HoldingCondition}) {
+    for (const bool inStart : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "wait " << static_cast<int>(wait) << (inStart ? " in Start" : " in Update"));
+      auto& starter = *Graph().CreateObject("Starter").AddComponent<Starter>();
+      starter.wait = wait;
+      starter.inStart = inStart;
+      const int64_t first = Time().FrameCount() + 1;
+      Frames(2);
+      EXPECT_EQ(starter.steps, (std::vector<std::string>{"begin@" + std::to_string(first),
+                                                         "end@" + std::to_string(first + 1)}));
+      Graph().DestroyImmediate(starter.GetGameObject());
+    }
+  }
 }
 
 TEST_F(RoutineTest, StoppedIdsStayStoppedAndManyStoppedTimersLeaveTheRestOnTime) {

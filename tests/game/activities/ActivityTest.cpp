@@ -25,7 +25,8 @@ class ActivityTest : public testing_support::GameFixture {
       entries += "            - {LevelIndex: " + std::to_string(level) + ", m_Activity: Activities/" + name + "}\n";
       activities += "      - name: " + name + "\n        components:\n          - Activity:\n              OnInitDelayTimer: " +
                     std::to_string(initDelay) + "\n              OnInit: [{target: Activities/" + name +
-                    ", call: GameObject.SetActive, arg: true}]\n              OnComplete: [{target: Done, call: GameObject.SetActive, arg: true}]\n";
+                    ", call: GameObject.SetActive, arg: true}]\n              OnComplete: [{target: Done, call: GameObject.SetActive, arg: true}, "
+                  "{target: Hub, call: GameManager.GoogleAnalytic, arg: " + name + " Reward}]\n";
     }
     LoadScene("Levels", testing_support::HubScene(R"(
   - name: Done
@@ -146,15 +147,19 @@ TEST_F(ActivityTest, DelayedCompletionIsCancelledBySwitchingTheActivityOff) {
   EXPECT_TRUE(log_.Contains("L0 Activity Completed"));
 }
 
-TEST_F(ActivityTest, SkippingReportsCompletedThenSkip) {
+// The level's own OnComplete list runs (here: a screen it reports) before the activity reports
+// itself completed, and a skip reports after both.
+TEST_F(ActivityTest, SkippingReportsTheOnCompleteListThenCompletedThenSkip) {
   Load({0});
   Frames(1);
   Manager().CurrentActivityComplete();
   std::vector<std::string> order;
   for (const auto& e : log_.Entries()) {
-    if (e.message == "L0 Activity Completed" || e.message == "L0 Skip") order.push_back(e.message);
+    if (e.message == "L0 Reward" || e.message == "L0 Activity Completed" || e.message == "L0 Skip") {
+      order.push_back(e.message);
+    }
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"L0 Activity Completed", "L0 Skip"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"L0 Reward", "L0 Activity Completed", "L0 Skip"}));
 }
 
 }  // namespace

@@ -167,6 +167,26 @@ TEST_F(CameraComponentsTest, FocusEndWithoutAFocusStillRunsTheEndStep) {
   }
 }
 
+// An end event that chains into something holding the controls (a dialogue, a second focus) must
+// keep them held after the automatic end, which gives the controls back before its event; the
+// manual end gives them back after its event, so the event's choice is overwritten.
+TEST_F(CameraComponentsTest, TheAutomaticEndGivesTheControlsBackBeforeItsEventTheManualEndAfter) {
+  Focus().On_VirtualCameraFocus_End.AddListener([&] { game::GameManager::Instance(World())->SetControlls(false); });
+  Focus().Focus();
+  Seconds(6);
+  ASSERT_TRUE(EndFired());
+  EXPECT_FALSE(CanControl()) << "the end event's control-off stands";
+
+  Object("Events").GetComponent<testing_support::Recorder>()->Count = 0;
+  Focus().EndManually = true;
+  Focus().Focus();
+  Seconds(6);
+  Focus().FocusEnd();
+  Frames(1);
+  ASSERT_TRUE(EndFired());
+  EXPECT_TRUE(CanControl()) << "FocusEnd restores the controls after its event";
+}
+
 TEST_F(CameraComponentsTest, LookAxesSteerTheFreeLookCameraOnlyWhileThePlayerHasControl) {
   EXPECT_TRUE(FreeLook().XAxis().inputName.empty()) << "Init leaves the axes to the look input";
   EXPECT_TRUE(FreeLook().YAxis().inputName.empty());

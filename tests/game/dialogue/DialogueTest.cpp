@@ -75,9 +75,9 @@ constexpr const char* kScene = R"(
             BlendModeEnd: {style: Linear, time: 3}
             DialogueEndEvent: [{target: Events, call: Recorder.Ping}]
             dialogue:
-              - {sentences: Hello doctor, Actions: Nurse, TriggerEvents: [{target: Events, call: Recorder.SetCount, arg: 1}]}
-              - {sentences: Bed four needs you}
-              - {sentences: Thank you}
+              - {sentences: Hello doctor, Actions: Nurse, TriggerEvents: [{target: Lines, call: Recorder.Ping}]}
+              - {sentences: Bed four needs you, TriggerEvents: [{target: Lines, call: Recorder.Ping}]}
+              - {sentences: Thank you, TriggerEvents: [{target: Lines, call: Recorder.Ping}]}
   - name: Empty
     components:
       - DialogueTrigger:
@@ -89,6 +89,8 @@ constexpr const char* kScene = R"(
           dialogues: {Focus: Talk Camera, dialogue: [{sentences: On my way}]}
   - name: Events
     components: [Recorder: {Label: Events}]
+  - name: Lines
+    components: [Recorder: {Label: Lines}]
 )";
 
 class DialogueTest : public testing_support::GameFixture {
@@ -105,8 +107,9 @@ class DialogueTest : public testing_support::GameFixture {
   engine::VirtualCamera& TalkCamera() { return *Object("Talk Camera").GetComponent<engine::VirtualCamera>(); }
   engine::CameraBrain& Brain() { return *Object("Main Camera").GetComponent<engine::CameraBrain>(); }
   SpeakerProbe& Nurse() { return *Object("Nurse").GetComponent<SpeakerProbe>(); }
-  int EndEvents() { return static_cast<int>(std::count(testing_support::Recorder::Calls().begin(),
-                                                       testing_support::Recorder::Calls().end(), "Events.Ping")); }
+  int EndEvents() { return static_cast<int>(std::ranges::count(testing_support::Recorder::Calls(), "Events.Ping")); }
+  // Each line's events count their calls: an event that starts an action must run once a line.
+  int LineEvents() { return static_cast<int>(std::ranges::count(testing_support::Recorder::Calls(), "Lines.Ping")); }
   bool HudFocus() { return game::UIManager::Instance(World())->IsFocus(); }
   bool CanControl() { return Object("Player").GetComponent<game::ControllerInputManager>()->CanControl; }
   engine::TweenState PanelTween(int index) {
@@ -127,7 +130,7 @@ TEST_F(DialogueTest, ThreeLinesTypeOneCharacterPerFrameUnderTheFocusCameraThenCl
   EXPECT_EQ(Name(), "Nurse Amy");
   EXPECT_EQ(Typed(), "H") << "the first character is on the label in the frame of the start";
   EXPECT_EQ(Nurse().actions, 1);
-  EXPECT_EQ(Object("Events").GetComponent<testing_support::Recorder>()->Count, 1) << "the line event";
+  EXPECT_EQ(LineEvents(), 1) << "the first line's event, once";
   EXPECT_TRUE(Object("Talk Camera").ActiveSelf());
   EXPECT_EQ(TalkCamera().Priority(), 20);
   EXPECT_FLOAT_EQ(TalkCamera().FieldOfView(), 30.0f);
@@ -149,17 +152,22 @@ TEST_F(DialogueTest, ThreeLinesTypeOneCharacterPerFrameUnderTheFocusCameraThenCl
   EXPECT_TRUE(Manager().SentenceTyped());
   EXPECT_TRUE(log_.Contains("Nurse Amy: \"Hello doctor\""));
 
+  EXPECT_EQ(LineEvents(), 1) << "typing runs no line event";
+
   Manager().DisplayNextSentence();
+  EXPECT_EQ(LineEvents(), 2);
   Frames(3);
   EXPECT_EQ(Typed(), "Bed ");
   Manager().DisplayNextSentence();  // mid-typing: the rest of line two is never shown
   EXPECT_EQ(Typed(), "T");
+  EXPECT_EQ(LineEvents(), 3);
   Frames(20);
   EXPECT_EQ(Typed(), "Thank you");
   EXPECT_FALSE(log_.Contains("Nurse Amy: \"Bed four needs you\""));
   EXPECT_EQ(EndEvents(), 0);
 
   Manager().DisplayNextSentence();  // after the last line
+  EXPECT_EQ(LineEvents(), 3);
   EXPECT_FALSE(Manager().isDialoging);
   EXPECT_EQ(Nurse().defaultStates, 1);
   EXPECT_EQ(EndEvents(), 1);
