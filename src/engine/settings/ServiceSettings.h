@@ -42,10 +42,10 @@ class ServiceSettings {
   };
   // Every registered key, in the order registered: one file's keys in the order written (between
   // files the order is the linker's, so a group's keys are best registered from one file). Missing
-  // keys are reported in this order, and the groups (the names before the first '.') are listed
-  // in the order they first appear.
+  // keys are reported in this order, and a file that is not a map is told the groups (the names
+  // before the first '.') in the order they first appear.
   static const std::vector<Key>& Keys();
-  // Registers `key`; `name` and `about` must outlive the process (literals). A name registered
+  // Registers `key`; `name` and `about` must last as long as the process (literals). A name registered
   // twice is a programming error: std::logic_error. Returns true, for static registration.
   static bool AddKey(Key key);
 
