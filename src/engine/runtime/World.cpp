@@ -1,9 +1,9 @@
 #include "engine/runtime/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/ads/AdService.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Time.h"
@@ -33,7 +33,6 @@ World::World(WorldOptions options)
       input_(std::make_unique<Input>()),
       preferences_(options.preferences ? std::move(options.preferences) : std::make_unique<MemoryPreferenceStore>()),
       platform_(options.platform ? std::move(options.platform) : std::make_unique<PlatformServices>()),
-      ads_(std::make_unique<AdService>()),
       settings_(options.settings ? std::move(options.settings) : std::make_unique<ServiceSettings>()) {
   Log::SetClock(this, [this] { return time_->GameTime(); });
 }
@@ -43,6 +42,23 @@ World::~World() {
   // talk to still exist.
   graph_->DestroyAll();
   Log::ClearClock(this);
+}
+
+World::ServiceTable::~ServiceTable() {
+  for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) it->destroy(it->object);
+}
+
+void World::ServiceTable::Put(size_t type, void* object, void (*destroy)(void*)) {
+  // Room first, so a failure leaves the table as it was and `object` with the caller.
+  if (type >= byType_.size()) byType_.resize(type + 1, nullptr);
+  owned_.reserve(owned_.size() + 1);
+  if (byType_[type]) {
+    const auto it = std::find_if(owned_.begin(), owned_.end(), [&](const Owned& o) { return o.type == type; });
+    it->destroy(it->object);
+    owned_.erase(it);
+  }
+  byType_[type] = object;
+  owned_.push_back({type, object, destroy});
 }
 
 Trace& World::GetTrace() { return graph_->GetTrace(); }

@@ -1,9 +1,14 @@
 #pragma once
-// World: one running game. Owns time, the scene graph, content and scene loading and the
-// platform services, and runs the frame loop. Components reach their World through
-// Component::World(); other code is handed the World (or an object that leads to it). Worlds
-// keep their state to themselves (only the log and the registries of types are the process's),
-// so two can exist one after the other or side by side.
+// World: one running game. Owns time, the scene graph, content and scene loading, the platform
+// services, the preferences and settings, the systems and the services kept by type
+// (Service<T>), and runs the frame loop. Components reach their World through Component::World(); other code
+// is handed the World (or an object that leads to it).
+//
+// Worlds keep their state to themselves, so two can exist one after the other or side by side.
+// What belongs to the process instead: the log (its sinks, and the clock of the World made last),
+// the table of object handles, the interned text (tags, content keys, content file names), and
+// the registries that static registration fills: component types and their names, state-machine
+// behaviours, asset kinds, lint rules and service-setting keys.
 //
 // A frame, in order:
 //   1. time advances; background loads report progress; pending Starts run
@@ -14,19 +19,19 @@
 //      work (camera rig, UI)
 //   6. deferred destroys are carried out; requested scene loads take effect
 //
-// This header is read by much of the tree, so it declares the services only: include the header
-// of each service you use (engine/core/Time.h, engine/scene/SceneManager.h, ...), and
+// This header is read by much of the tree, so it only declares what the World hands out: include
+// the header of each part you use (engine/core/Time.h, engine/scene/SceneManager.h, ...), and
 // engine/runtime/WorldOptions.h to make a World.
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/EngineSystem.h"
 
 namespace engine {
 
-class AdService;
 class AssetStore;
 class DataDirectory;
 class InvokeQueue;
@@ -60,13 +65,34 @@ class World {
   Input& GetInput() { return *input_; }
   PreferenceStore& Preferences() { return *preferences_; }
   PlatformServices& Platform() { return *platform_; }
-  AdService& Ads() { return *ads_; }
   const ServiceSettings& GetServiceSettings() const { return *settings_; }
   // The designers' trace of this world's run (engine/core/Trace.h).
   Trace& GetTrace();
   // The persistent-data directory the platform services were made with (the save file, the
   // preference store and the device id live there). Absent for a world without one (tests).
   const DataDirectory* DataDir() const;
+
+  // Services by type: at most one object of any class per World (the game's ad service, say), so
+  // a new service needs no member here. A service lives as long as the World: it outlives the
+  // World's objects (their OnDestroy may still use it) and systems, the World's other parts
+  // outlive it, and services are destroyed newest first. Only from the World's thread.
+  //
+  // This World's T, made with T() on first use.
+  template <class T>
+  T& Service() {
+    if (void* found = services_.Find(ServiceTypeIndex<T>())) return *static_cast<T*>(found);
+    return AddService<T>();
+  }
+  // Makes this World's T from `args`, destroying the T it held (references to that one dangle:
+  // replace a service before anything holds it).
+  template <class T, class... Args>
+  T& AddService(Args&&... args) {
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    T& service = *made;
+    services_.Put(ServiceTypeIndex<T>(), made.get(), [](void* object) { delete static_cast<T*>(object); });
+    made.release();
+    return service;
+  }
 
   template <class S, class... Args>
   S& AddSystem(Args&&... args) {
@@ -119,8 +145,29 @@ class World {
   std::unique_ptr<Input> input_;
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<PlatformServices> platform_;
-  std::unique_ptr<AdService> ads_;
   std::unique_ptr<ServiceSettings> settings_;
+  // The services by a number for each service type, owned in the order made.
+  class ServiceTable {
+   public:
+    ServiceTable() = default;
+    ServiceTable(const ServiceTable&) = delete;
+    ServiceTable& operator=(const ServiceTable&) = delete;
+    ~ServiceTable();  // newest first
+    void* Find(size_t type) const { return type < byType_.size() ? byType_[type] : nullptr; }
+    // Takes `object` (freed by `destroy`) as the service of `type`, destroying the one before; on
+    // an exception nothing was taken.
+    void Put(size_t type, void* object, void (*destroy)(void*));
+
+   private:
+    struct Owned {
+      size_t type;
+      void* object;
+      void (*destroy)(void*);
+    };
+    std::vector<void*> byType_;
+    std::vector<Owned> owned_;
+  };
+  ServiceTable services_;  // before the systems, which are destroyed first
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   // GetSystem's answers, by a number for each system type asked for.
   struct Found {
@@ -135,6 +182,15 @@ class World {
   template <class S>
   static size_t SystemTypeIndex() {
     static const size_t index = NextSystemTypeIndex();
+    return index;
+  }
+  static size_t NextServiceTypeIndex() {
+    static size_t next = 0;
+    return next++;
+  }
+  template <class T>
+  static size_t ServiceTypeIndex() {
+    static const size_t index = NextServiceTypeIndex();
     return index;
   }
   double physicsAccumulator_ = 0.0;

@@ -1,6 +1,8 @@
 #include "engine/settings/ServiceSettings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/NearestNames.h"
@@ -8,14 +10,32 @@
 namespace engine {
 namespace {
 
+// Filled from static initialisers, so made on first use.
+std::vector<ServiceSettings::Key>& Registered() {
+  static std::vector<ServiceSettings::Key> keys;
+  return keys;
+}
+
 std::vector<std::string> KeyNames() {
   std::vector<std::string> names;
-  for (const ServiceSettings::Key& key : ServiceSettings::Keys()) names.emplace_back(key.name);
+  for (const ServiceSettings::Key& key : Registered()) names.emplace_back(key.name);
   return names;
 }
 
+// The groups of the keys (the names before the first '.'), in the order they first appear: "a, b".
+std::string GroupNames() {
+  std::vector<std::string_view> groups;
+  for (const ServiceSettings::Key& key : Registered()) {
+    const std::string_view group = key.name.substr(0, key.name.find('.'));
+    if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+  }
+  std::string text;
+  for (std::string_view group : groups) text += (text.empty() ? "" : ", ") + std::string(group);
+  return text;
+}
+
 const ServiceSettings::Key* FindKey(std::string_view name) {
-  for (const ServiceSettings::Key& key : ServiceSettings::Keys()) {
+  for (const ServiceSettings::Key& key : Registered()) {
     if (key.name == name) return &key;
   }
   return nullptr;
@@ -80,24 +100,12 @@ std::string Expected(ServiceSettings::Kind kind, std::string_view value) {
 
 }  // namespace
 
-const std::vector<ServiceSettings::Key>& ServiceSettings::Keys() {
-  static const std::vector<Key> keys{
-      {"analytics.endpoint", Kind::CollectAddress, "where screen-view hits go"},
-      {"analytics.propertyId", Kind::PropertyId, "the analytics property of the default store flavour"},
-      {"analytics.amazonPropertyId", Kind::PropertyId, "the analytics property of the Amazon flavour"},
-      {"ads.interstitialUnit", Kind::Text, "interstitial ad unit"},
-      {"ads.rewardedUnit", Kind::Text, "rewarded-video ad unit"},
-      {"ads.bannerUnit", Kind::Text, "banner ad unit"},
-      {"ads.nativeBannerUnit", Kind::Text, "native-banner ad unit"},
-      {"ads.amazonInterstitialUnit", Kind::Text, "interstitial ad unit of the Amazon flavour"},
-      {"ads.mediationKey", Kind::Text, "the mediation network's app key"},
-      {"ads.amazonKey", Kind::Text, "the Amazon ad network's app key"},
-      {"links.moreGames", Kind::Address, "the more-games page"},
-      {"links.privacyPolicy", Kind::Address, "the privacy-policy page"},
-      {"store.page", Kind::LinkForm, "this application's page in the default store"},
-      {"store.amazonPage", Kind::LinkForm, "this application's page in the Amazon app store"},
-  };
-  return keys;
+const std::vector<ServiceSettings::Key>& ServiceSettings::Keys() { return Registered(); }
+
+bool ServiceSettings::AddKey(Key key) {
+  if (FindKey(key.name)) throw std::logic_error("service setting '" + std::string(key.name) + "' is registered twice");
+  Registered().push_back(key);
+  return true;
 }
 
 void ServiceSettings::Collect(const ContentNode& node, const std::string& prefix, std::vector<ContentDiagnostic>& problems,
@@ -128,7 +136,10 @@ void ServiceSettings::Collect(const ContentNode& node, const std::string& prefix
 std::vector<ContentDiagnostic> ServiceSettings::Problems(const ContentNode& root, bool complete) {
   std::vector<ContentDiagnostic> problems;
   if (root.IsNull() && !complete) return problems;
-  if (!root.IsMap()) return {root.Problem("expected a map of settings (analytics, ads, links, store)")};
+  if (!root.IsMap()) {
+    const std::string groups = GroupNames();
+    return {root.Problem("expected a map of settings" + (groups.empty() ? std::string() : " (" + groups + ")"))};
+  }
   std::map<std::string, std::string> found;
   Collect(root, {}, problems, &found);
   if (complete) {

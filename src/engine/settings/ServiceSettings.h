@@ -2,14 +2,18 @@
 // ServiceSettings: the per-build values of the services (addresses, ids, keys, link forms), by dotted
 // key. They live in <content>/settings.yaml as nested maps of text:
 //
-//   analytics:
-//     endpoint: http://collect.example/collect   # key "analytics.endpoint"
+//   mail:
+//     server: https://mail.example   # key "mail.server"
+//
+// The engine knows no key: whoever reads one registers it (name, kind, what it is for) with
+// REGISTER_SERVICE_SETTING, next to the code that reads it, the way lint rules register. The keys
+// are the process's, like the registries of types.
 //
 // A run may name an override file that changes some keys, one by one; every other key keeps the
-// value of settings.yaml. Both files may hold only the keys of Keys() below, and a settings.yaml
-// must hold every one; each value is checked against its key's kind (an address, a property id,
-// a link form with "{id}"). Problems are reported as "file:line: message", all of them at once.
-// Nothing is built into the code: a World without settings answers "" for every key.
+// value of settings.yaml. Both files may hold only registered keys, and a settings.yaml must hold
+// every one; each value is checked against its key's kind (an address, a property id, a link form
+// with "{id}"). Problems are reported as "file:line: message", all of them at once. No value is
+// built into the code: a World without settings answers "" for every key.
 
 #include <filesystem>
 #include <map>
@@ -36,7 +40,14 @@ class ServiceSettings {
     Kind kind;
     std::string_view about;
   };
+  // Every registered key, in the order registered: one file's keys in the order written (between
+  // files the order is the linker's, so a group's keys are best registered from one file). Missing
+  // keys are reported in this order, and a file that is not a map is told the groups (the names
+  // before the first '.') in the order they first appear.
   static const std::vector<Key>& Keys();
+  // Registers `key`; `name` and `about` must last as long as the process (literals). A name registered
+  // twice is a programming error: std::logic_error. Returns true, for static registration.
+  static bool AddKey(Key key);
 
   ServiceSettings() = default;
 
@@ -60,3 +71,11 @@ class ServiceSettings {
 };
 
 }  // namespace engine
+
+// Registers a setting: REGISTER_SERVICE_SETTING("mail.server", Address, "the outgoing mail server");
+// the kind is one of ServiceSettings::Kind. Place it in the .cpp that reads the key.
+#define REGISTER_SERVICE_SETTING(name, kind, about)                                    \
+  [[maybe_unused]] static const bool WR_SERVICE_SETTING_NAME(__LINE__) =               \
+      ::engine::ServiceSettings::AddKey({name, ::engine::ServiceSettings::Kind::kind, about})
+#define WR_SERVICE_SETTING_NAME(line) WR_SERVICE_SETTING_NAME_INNER(line)
+#define WR_SERVICE_SETTING_NAME_INNER(line) kServiceSetting_##line

@@ -1,7 +1,9 @@
 #pragma once
-// AddIds: the per-build ids of the services (ad units, network keys, analytics properties, the
-// pages the game links to), read from the World's settings (engine/settings/ServiceSettings.h) and never
-// shown. A value not set reads "" and whoever needs it logs that and does nothing.
+// AddIds: the per-build ids of the services (the analytics endpoint and properties, ad units,
+// network keys, the pages the game links to), read from the World's settings
+// (engine/settings/ServiceSettings.h) and never shown. This is the one reader of the game's
+// settings, so AddIds.cpp registers every key settings.yaml holds. A value not set reads "" and
+// whoever needs it logs that and does nothing.
 
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@ class World;
 namespace game {
 
 struct AddIds {
+  std::string analyticsEndpoint;
   std::string interstitialUnit;
   std::string rewardedUnit;
   std::string bannerUnit;

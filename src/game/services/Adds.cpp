@@ -1,11 +1,11 @@
 #include "game/services/Adds.h"
 
-#include "engine/ads/AdService.h"
 #include "engine/core/ManagerInstance.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
-#include "engine/platform/PlatformServices.h"
 #include "game/progress/PrefKeys.h"
+#include "game/services/AdService.h"
 #include "game/services/AddIds.h"
 
 namespace game {
@@ -31,7 +31,7 @@ void Adds::Awake() {
     WritePref(world, PrefKeys::AmazonAds, 0);
   }
   WritePref(world, PrefKeys::ShowAds, 1);
-  world.Ads().StartNetwork("mediation", AddIds::Required(AddIds::Of(world).mediationKey, "ads.mediationKey"));
+  world.Service<AdService>().StartNetwork("mediation", AddIds::Required(AddIds::Of(world).mediationKey, "ads.mediationKey"));
 }
 
 void Adds::Start() {
@@ -43,13 +43,14 @@ void Adds::Start() {
   Graph().DontDestroyOnLoad(GetGameObject());
   world.Platform().SetKeepAwake(true);
   const AddIds ids = AddIds::Of(world);
-  using Kind = engine::AdService::Kind;
+  using Kind = AdService::Kind;
+  AdService& ads = world.Service<AdService>();
   if (ReadPref(world, PrefKeys::AmazonAds) == 1) {
-    world.Ads().StartNetwork("amazon", AddIds::Required(ids.amazonKey, "ads.amazonKey"));
-    world.Ads().Preload(Kind::Interstitial, ids.amazonInterstitialUnit);
+    ads.StartNetwork("amazon", AddIds::Required(ids.amazonKey, "ads.amazonKey"));
+    ads.Preload(Kind::Interstitial, ids.amazonInterstitialUnit);
   } else {
-    world.Ads().Preload(Kind::Interstitial, ids.interstitialUnit);
-    world.Ads().Preload(Kind::RewardedVideo, ids.rewardedUnit);
+    ads.Preload(Kind::Interstitial, ids.interstitialUnit);
+    ads.Preload(Kind::RewardedVideo, ids.rewardedUnit);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "engine/ads/AdService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
@@ -10,12 +9,13 @@
 #include "engine/platform/PlatformServices.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
+#include "game/services/AdService.h"
 #include "game/services/AddIds.h"
 
 namespace game {
 namespace {
 
-using Kind = engine::AdService::Kind;
+using Kind = AdService::Kind;
 
 bool Amazon(engine::World& world) { return ReadPref(world, PrefKeys::AmazonAds) == 1; }
 
@@ -38,7 +38,7 @@ std::string EncodeQueryValue(const std::string& value) {
 
 // A run's settings always name every unit (settings.yaml must hold them all); a world made
 // without settings still asks, with no unit.
-void RequestAd(engine::World& world, Kind kind, const std::string& unit) { world.Ads().RequestAd(kind, unit); }
+void RequestAd(engine::World& world, Kind kind, const std::string& unit) { world.Service<AdService>().RequestAd(kind, unit); }
 
 }  // namespace
 
@@ -101,18 +101,19 @@ void AddsCalling::More_Games(engine::World& world) {
 void AddsCalling::Pannels_Banner(engine::World& world) {
   if (ReadPref(world, PrefKeys::Pop) != 1) return;
   const AddIds ids = AddIds::Of(world);
-  world.Ads().ShowBanner({.name = "defaultBanner", .unit = ids.nativeBannerUnit, .width = 290, .height = 240,
-                          .position = "middle-left", .margin = 0});
+  world.Service<AdService>().ShowBanner({.name = "defaultBanner", .unit = ids.nativeBannerUnit, .width = 290,
+                                         .height = 240, .position = "middle-left", .margin = 0});
 }
 
 void AddsCalling::Top_Banner(engine::World& world) {
-  world.Ads().HideBanner();
-  world.Ads().ShowBannerAt("top");
+  AdService& ads = world.Service<AdService>();
+  ads.HideBanner();
+  ads.ShowBannerAt("top");
 }
 
 void AddsCalling::Admob_Banner_Failed(engine::World& world) {
   if (ReadPref(world, PrefKeys::Banner) == 0 || ReadPref(world, PrefKeys::Pop) != 1) return;
-  world.Ads().HideBanner();
+  world.Service<AdService>().HideBanner();
   engine::GameObject* standIn = world.Graph().Find("Ban(Clone)");
   engine::Transform* first = standIn ? standIn->GetTransform().GetChild(0) : nullptr;
   if (!first) {

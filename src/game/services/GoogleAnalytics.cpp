@@ -8,7 +8,6 @@
 #include "engine/net/HttpClient.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
-#include "engine/settings/ServiceSettings.h"
 #include "engine/platform/PlatformServices.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddIds.h"
@@ -102,7 +101,7 @@ void GoogleAnalytics::LogScreen(const std::string& title) {
     return;
   }
   TakeFirstFrameValues();
-  const std::string& endpoint = world.GetServiceSettings().Get("analytics.endpoint");
+  const std::string endpoint = AddIds::Of(world).analyticsEndpoint;
   auto* client = world.GetSystem<engine::HttpClient>();
   if (endpoint.empty() || !client) {
     if (!reportedMissing_) {

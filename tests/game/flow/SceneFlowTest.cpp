@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ads/AdService.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -15,12 +14,13 @@
 #include "engine/ui/Text.h"
 #include "game/flow/EnvironmentSceneLoadManager.h"
 #include "game/flow/MainMenu.h"
+#include "game/services/AdService.h"
 #include "game/support/RecordingSender.h"
 #include "support/GameFixture.h"
 
 namespace {
 
-using engine::AdService;
+using game::AdService;
 
 class SceneFlowTest : public testing_support::GameFixture {
  protected:
@@ -80,7 +80,7 @@ TEST_F(SceneFlowTest, PlayShowsLoadingAndRequestsTheAdAtOnceThenLoadsAfterTheWai
   auto& menu = *Object("Menu").GetComponent<game::MainMenu>();
   menu.Play();
   EXPECT_TRUE(Object("Loading").ActiveSelf()) << "shown in the frame of the press";
-  EXPECT_EQ(World().Ads().Count(AdService::Kind::Interstitial), 1) << "requested in the frame of the press";
+  EXPECT_EQ(World().Service<AdService>().Count(AdService::Kind::Interstitial), 1) << "requested in the frame of the press";
   const engine::Ref<engine::Slider> slider(Object("Loading/Slider").GetComponent<engine::Slider>());
   const engine::Ref<engine::Text> label(Object("Loading/Text").GetComponent<engine::Text>());
   Seconds(1.45);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/ads/AdService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ScrollSnapRect.h"
+#include "game/services/AdService.h"
 #include "game/support/RecordingSender.h"
 #include "support/GameFixture.h"
 
@@ -178,13 +178,13 @@ TEST_F(ScrollSnapRectTest, LocksFollowTheUnlockedLevelAndWatchingOpensTheNext) {
   auto& level3 = *Object("Selector/Content/Level 3").GetComponent<engine::Button>();
   EXPECT_FALSE(level3.Interactable()) << "its lock shows";
 
-  World().Ads().Clear();
+  World().Service<game::AdService>().Clear();
   Selector().UnlockOnWatch();
   EXPECT_FALSE(Shown("Selector/Content/Level 3/Lock"));
   EXPECT_TRUE(Shown("Selector/Content/Level 4/First Locked"));
   EXPECT_EQ(World().Preferences().GetInt("UnLocked_Activity"), 3);
   EXPECT_TRUE(level3.Interactable());
-  EXPECT_EQ(World().Ads().Count(engine::AdService::Kind::RewardedVideo), 1);
+  EXPECT_EQ(World().Service<game::AdService>().Count(game::AdService::Kind::RewardedVideo), 1);
 }
 
 TEST_F(ScrollSnapRectTest, WithEveryLevelUnlockedNoFirstLockedMarkerShows) {

@@ -2,19 +2,19 @@
 
 #include <stdexcept>
 
-#include "engine/ads/AdService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/platform/PlatformServices.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
+#include "game/services/AdService.h"
 #include "game/services/AddsCalling.h"
 #include "game/support/RecordingSender.h"
 #include "ServicesFixture.h"
 
 namespace {
 
-using engine::AdService;
+using game::AdService;
 using game::AddsCalling;
 namespace keys = game::PrefKeys;
 
@@ -56,12 +56,12 @@ TEST_F(AddsCallingTest, InterstitialsAndRewardedVideosFollowShowAdsAndTheStoreFl
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
-    World().Ads().Clear();
+    World().Service<AdService>().Clear();
     Prefs(c.amazon);
     game::WritePref(World(), keys::ShowAds, c.showAds);
     c.call(World());
     EXPECT_EQ(game::ReadPref(World(), keys::ShowAds), c.showAdsAfter) << "case " << i;
-    EXPECT_EQ(World().Ads().Requests(), c.requests) << "case " << i;
+    EXPECT_EQ(World().Service<AdService>().Requests(), c.requests) << "case " << i;
   }
 }
 
@@ -106,16 +106,16 @@ TEST_F(AddsCallingTest, MoreGamesOpensTheMoreGamesPageOrTheRatingPageByFlavourAn
 TEST_F(AddsCallingTest, BannersShowOnlyWithPopAndAFailedBannerFallsBackToTheInHouseOne) {
   Prefs(0, 0, 0, 1);
   AddsCalling::Pannels_Banner(World());
-  EXPECT_FALSE(World().Ads().LastBanner());
+  EXPECT_FALSE(World().Service<AdService>().LastBanner());
 
   Prefs(0, 0, 1, 1);
   AddsCalling::Pannels_Banner(World());
   const AdService::Banner expected{.name = "defaultBanner", .unit = "wardrounds-native-banner", .width = 290,
                                    .height = 240, .position = "middle-left", .margin = 0};
-  EXPECT_EQ(World().Ads().LastBanner(), expected);
+  EXPECT_EQ(World().Service<AdService>().LastBanner(), expected);
   AddsCalling::Top_Banner(World());
-  EXPECT_TRUE(World().Ads().BannerVisible());
-  EXPECT_EQ(World().Ads().LastBanner()->position, "top");
+  EXPECT_TRUE(World().Service<AdService>().BannerVisible());
+  EXPECT_EQ(World().Service<AdService>().LastBanner()->position, "top");
 
   LoadScene("Menu", R"(
 objects:
@@ -136,7 +136,7 @@ objects:
     Prefs(0, 0, c.pop, c.banner);
     AddsCalling::Admob_Banner_Failed(World());
     EXPECT_EQ(Object("Ban(Clone)/House").ActiveSelf(), c.replaced) << "banner " << c.banner << ", POP " << c.pop;
-    EXPECT_EQ(World().Ads().BannerVisible(), !c.replaced);
+    EXPECT_EQ(World().Service<AdService>().BannerVisible(), !c.replaced);
     EXPECT_FALSE(Object("Ban(Clone)/Other").ActiveSelf());
   }
 }

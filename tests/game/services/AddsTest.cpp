@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/ads/AdService.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/platform/PlatformServices.h"
 #include "game/progress/PrefKeys.h"
+#include "game/services/AdService.h"
 #include "game/services/Adds.h"
 #include "ServicesFixture.h"
 
@@ -37,17 +37,17 @@ TEST_F(AddsTest, CreationWritesTheAdPreferencesFromTheFlags) {
     EXPECT_EQ(game::ReadPref(World(), keys::IsFamily), c.family) << c.flags;
     EXPECT_EQ(game::ReadPref(World(), keys::AmazonAds), c.amazon) << c.flags;
     EXPECT_EQ(game::ReadPref(World(), keys::ShowAds), 1) << c.flags;
-    EXPECT_EQ(World().Ads().Networks(), std::vector<std::string>{"mediation"}) << c.flags;
+    EXPECT_EQ(World().Service<game::AdService>().Networks(), std::vector<std::string>{"mediation"}) << c.flags;
   }
 }
 
 TEST_F(AddsTest, FirstFrameKeepsTheScreenAwakeStartsTheNetworksAndOneSetUpSurvives) {
-  using K = engine::AdService::Kind;
+  using K = game::AdService::Kind;
   LoadAdds("IsAmazon: true");
   Frames(1);
   EXPECT_TRUE(World().Platform().KeepAwake());
-  EXPECT_EQ(World().Ads().Networks(), (std::vector<std::string>{"mediation", "amazon"}));
-  EXPECT_EQ(World().Ads().Preloads(), (std::vector<engine::AdService::Request>{{K::Interstitial, "wardrounds-amazon-interstitial"}}));
+  EXPECT_EQ(World().Service<game::AdService>().Networks(), (std::vector<std::string>{"mediation", "amazon"}));
+  EXPECT_EQ(World().Service<game::AdService>().Preloads(), (std::vector<game::AdService::Request>{{K::Interstitial, "wardrounds-amazon-interstitial"}}));
   LoadAdds("");
   Frames(2);
   EXPECT_EQ(Graph().FindObjectsOfType<game::Adds>().size(), 1u);

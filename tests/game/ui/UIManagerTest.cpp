@@ -3,7 +3,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "engine/ads/AdService.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/random/Random.h"
 #include "engine/platform/PlatformServices.h"
@@ -11,6 +10,7 @@
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "support/GameFixture.h"
+#include "game/services/AdService.h"
 #include "game/support/HubScene.h"
 #include "game/support/RecordingSender.h"
 #include "game/ui/UIManager.h"
@@ -128,7 +128,7 @@ TEST_F(UIManagerTest, SkipLevelCapsTheUnlockReportsTheSkippedLevelAndAdvances) {
     EXPECT_EQ(game::ReadPref(World(), Activity), c.level + 1);
     EXPECT_EQ(sender->sent, std::vector<std::string>{c.screen});
   }
-  EXPECT_EQ(World().Ads().Count(engine::AdService::Kind::RewardedVideo), 3);
+  EXPECT_EQ(World().Service<game::AdService>().Count(game::AdService::Kind::RewardedVideo), 3);
 
   World().Platform().SetInternetReachable(false);
   game::WritePref(World(), Activity, 2);
@@ -145,7 +145,7 @@ TEST_F(UIManagerTest, SkipLevelGoesOnWhenTheSenderFails) {
   EXPECT_EQ(sender->sent, std::vector<std::string>{"Activity 3 Skipped"});
   EXPECT_EQ(game::ReadPref(World(), Activity), 3);
   EXPECT_TRUE(Object("HUD/Loading").ActiveSelf());
-  EXPECT_EQ(World().Ads().Count(engine::AdService::Kind::RewardedVideo), 1);
+  EXPECT_EQ(World().Service<game::AdService>().Count(game::AdService::Kind::RewardedVideo), 1);
 }
 
 // Pausing all but stops game time: the HUD's fade-in (a second of game time) holds where it is
@@ -199,7 +199,7 @@ TEST_F(UIManagerTest, MissionCompleteShowsThePanelAsksForAnAdAndTakesControl) {
   Hud().MissionComplete(100);
   EXPECT_TRUE(Object("HUD/Complete").ActiveSelf());
   EXPECT_TRUE(Hud().IsFocus());
-  EXPECT_EQ(World().Ads().Count(engine::AdService::Kind::Interstitial), 1);
+  EXPECT_EQ(World().Service<game::AdService>().Count(game::AdService::Kind::Interstitial), 1);
 }
 
 }  // namespace

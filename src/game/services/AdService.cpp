@@ -1,10 +1,10 @@
-#include "engine/ads/AdService.h"
+#include "game/services/AdService.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
 
-namespace engine {
+namespace game {
 
 const char* AdService::ToString(Kind kind) {
   switch (kind) {
@@ -15,7 +15,7 @@ const char* AdService::ToString(Kind kind) {
 }
 
 void AdService::RequestAd(Kind kind, std::string placement) {
-  Log::Info(std::string("Ad requested: ") + ToString(kind) + (placement.empty() ? "" : " (" + placement + ")"));
+  engine::Log::Info(std::string("Ad requested: ") + ToString(kind) + (placement.empty() ? "" : " (" + placement + ")"));
   requests_.push_back({kind, std::move(placement)});
 }
 
@@ -29,14 +29,14 @@ void AdService::Clear() {
 
 void AdService::StartNetwork(std::string name, std::string key) {
   (void)key;  // a credential: it stays out of the log and the record
-  Log::Info("Ad network started: " + name);
+  engine::Log::Info("Ad network started: " + name);
   networks_.push_back(std::move(name));
 }
 
 void AdService::Preload(Kind kind, std::string placement) { preloads_.push_back({kind, std::move(placement)}); }
 
 void AdService::ShowBanner(Banner banner) {
-  Log::Info("Banner shown: " + banner.name + " (" + banner.position + ")");
+  engine::Log::Info("Banner shown: " + banner.name + " (" + banner.position + ")");
   banner_ = std::move(banner);
   bannerVisible_ = true;
 }
@@ -48,7 +48,7 @@ void AdService::ShowBannerAt(std::string position) {
 }
 
 void AdService::HideBanner() {
-  if (bannerVisible_) Log::Info("Banner hidden");
+  if (bannerVisible_) engine::Log::Info("Banner hidden");
   bannerVisible_ = false;
 }
 
@@ -56,4 +56,4 @@ int AdService::Count(Kind kind) const {
   return static_cast<int>(std::count_if(requests_.begin(), requests_.end(), [&](const Request& r) { return r.kind == kind; }));
 }
 
-}  // namespace engine
+}  // namespace game

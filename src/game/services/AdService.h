@@ -1,12 +1,15 @@
 #pragma once
 // AdService: the advertising networks as the game sees them. Headless there are no networks:
 // every request is recorded, in order, for tests, the transcript and the window frontend.
+//
+// A World service: `world.Service<game::AdService>()` is the World's, made on first use, so
+// nothing has to add it (a World that never shows an ad has none).
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace game {
 
 class AdService {
  public:
@@ -60,4 +63,4 @@ class AdService {
   bool bannerVisible_ = false;
 };
 
-}  // namespace engine
+}  // namespace game
