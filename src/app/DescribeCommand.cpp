@@ -164,7 +164,11 @@ std::string ComponentsMarkdown() {
   std::string md =
       "# Component reference\n\n"
       "Every type a scene or prefab file may name, by the folder it is defined in. Generated from the\n"
-      "reflection registry by `wardrounds describe --markdown > docs/components.md`; do not edit by hand.\n";
+      "reflection registry by `wardrounds describe --markdown > docs/components.md`; do not edit by hand.\n\n"
+      "Content-facing names keep their spelling, odd ones included (`disable_em`, `poses`, `Adds`,\n"
+      "`m_AnimatorSetBool`, `DialougeOpenAnimation`, `SetControlls`, `NexActivityUnlock`, and the preference\n"
+      "key \"EnironmentIndex\"): scene and prefab files, and players' stored preferences, read them by these\n"
+      "names, so correcting one breaks everything that uses it. Leave them as they are.\n";
   for (const auto& [folder, types] : ByFolder()) {
     md += "\n## " + folder + "\n\n| Type | Purpose |\n|---|---|\n";
     for (const TypeInfo* t : types) md += "| [" + t->Name() + "](#" + engine::ToLower(t->Name()) + ") | " + Cell(t->About()) + " |\n";

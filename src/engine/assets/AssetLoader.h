@@ -1,6 +1,7 @@
 #pragma once
-// AssetLoader: typed assets (sprites now; audio clips, materials later) read from YAML files under
-// content/assets, one loader per asset kind.
+// AssetLoader: typed assets read from YAML files under content/assets, one loader per asset kind.
+// The engine registers six kinds (sprites, audio clips, materials, timelines, animator
+// controllers, avatars); the game adds its own (the characters' grounders and abilities).
 //
 // An asset file holds one asset, written like a component: its kind, then its fields.
 //   Sprite: {name: Lock, width: 128, height: 128}
