@@ -68,11 +68,16 @@ struct GlobalOptions {
 
 // The one place global options are registered: on the top-level app, and again on each command
 // that reads them, so that its --help shows them (both bind the same value).
+// The navigation commands read content only, so they take --content alone.
+void AddContentOption(CLI::App& app, GlobalOptions& globals) {
+  app.add_option("--content", globals.contentDir, "Content folder, holding game.yaml and scenes/")
+      ->check(CLI::ExistingDirectory);
+}
+
 void AddGlobalOptions(CLI::App& app, GlobalOptions& globals) {
   app.add_option("--data-dir", globals.dataDir, "Persistent-data directory (default: $XDG_DATA_HOME/wardrounds)")
       ->check(NonEmpty());
-  app.add_option("--content", globals.contentDir, "Content folder, holding game.yaml and scenes/")
-      ->check(CLI::ExistingDirectory);
+  AddContentOption(app, globals);
 }
 
 CLI::Validator Screenshot() {
@@ -230,9 +235,8 @@ CLI::Validator Point() {
       "X,Y,Z");
 }
 
-void AddNavigation(CLI::App& app) {
+void AddNavigation(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
   struct Options {
-    std::string content = "content";
     std::string scene;
     std::string from, to;
     int mask = -1;
@@ -240,20 +244,20 @@ void AddNavigation(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* bake = app.add_subcommand("bake", "Build SCENE's navigation mesh and write it beside the scene (scenes/SCENE.navmesh)");
   bake->add_option("SCENE", options->scene, "Scene to bake")->required();
-  bake->add_option("--content", options->content, "Content folder")->check(CLI::ExistingDirectory);
-  bake->callback([options] { Exit([&] { return Bake(options->content, options->scene, stdout); }); });
+  AddContentOption(*bake, *globals);
+  bake->callback([options, globals] { Exit([&] { return Bake(globals->contentDir, options->scene, stdout); }); });
 
   CLI::App* path = app.add_subcommand("path", "The route between two points on SCENE's navigation mesh");
   path->add_option("SCENE", options->scene, "Scene whose mesh to use")->required();
   path->add_option("--from", options->from, "Start, feet position")->required()->check(Point());
   path->add_option("--to", options->to, "End, feet position")->required()->check(Point());
   path->add_option("--mask", options->mask, "Areas allowed, bit n for area n (-1: all)");
-  path->add_option("--content", options->content, "Content folder")->check(CLI::ExistingDirectory);
-  path->callback([options] {
+  AddContentOption(*path, *globals);
+  path->callback([options, globals] {
     engine::Vec3 from, to;
     ParsePoint(options->from, from);
     ParsePoint(options->to, to);
-    Exit([&] { return Path(options->content, options->scene, from, to, options->mask, stdout); });
+    Exit([&] { return Path(globals->contentDir, options->scene, from, to, options->mask, stdout); });
   });
 
   auto map = std::make_shared<MapOptions>();
@@ -265,8 +269,9 @@ void AddNavigation(CLI::App& app) {
       ->check(WholeNumber(0, std::numeric_limits<int>::max()));
   mapCommand->add_option("--trace", map->traceFile, "Draw the routes of the objects watched in this trace")->check(CLI::ExistingFile);
   mapCommand->add_option("--scale", map->pixelsPerMetre, "Pixels per metre")->check(CLI::Range(1, 200));
-  mapCommand->add_option("--content", map->contentDir, "Content folder")->check(CLI::ExistingDirectory);
-  mapCommand->callback([map, level] {
+  AddContentOption(*mapCommand, *globals);
+  mapCommand->callback([map, level, globals] {
+    map->contentDir = globals->contentDir;
     if (*level >= 0) map->level = *level;
     Exit([&] { return Map(*map, stdout); });
   });
@@ -294,7 +299,7 @@ int RunCommandLine(int argc, const char* const* argv) {
   AddPrefs(app, globals);
   AddDescribe(app);
   AddSchema(app);
-  AddNavigation(app);
+  AddNavigation(app, globals);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

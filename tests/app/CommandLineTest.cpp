@@ -191,6 +191,26 @@ TEST_F(CommandLineTest, GlobalOptionsAreAcceptedBeforeOrAfterTheSubcommand) {
   }
   const Outcome play = Command({"--data-dir", "DATA", "--content", "content", "play", "--scene", "Sample", "--seconds", "0"});
   EXPECT_EQ(play.code, 0) << play.out;
+
+  // The navigation commands read the folder given, wherever --content stands: a scene only that
+  // folder holds is found either way.
+  TempDir content;
+  testing_support::WriteFile(content.Path() / "game.yaml", "firstScene: Pad\n");
+  testing_support::WriteFile(content.Path() / "scenes" / "Pad.yaml",
+                             "objects:\n  - name: Floor\n    components: [BoxCollider: {size: [10, 1, 10]}]\n");
+  const std::string dir = content.Path().string();
+  const std::vector<std::string> path = {"path", "Pad", "--from", "0,0.5,0", "--to", "2,0.5,2"};
+  std::vector<std::string> before = {"--content", dir};
+  before.insert(before.end(), path.begin(), path.end());
+  std::vector<std::string> after = path;
+  after.insert(after.end(), {"--content", dir});
+  for (const auto& args : {before, after}) {
+    const Outcome run = Command(args);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("status: complete"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(Command({"--content", dir, "bake", "Pad"}).code, 0);
+  EXPECT_TRUE(fs::exists(content.Path() / "scenes" / "Pad.navmesh"));
 }
 
 // Mistakes a user makes on the first day are answered with what would have worked.
