@@ -1,66 +1,25 @@
 // The window for real: `wardrounds play` under an X server of its own (Xvfb, with Mesa's software
-// OpenGL), level 0 with the autopilot, screenshots at set moments read back and compared. The
-// screenshots stay in the build folder (window-test/) to look at.
-#include <fcntl.h>
+// OpenGL), level 0 with the autopilot, screenshots read back and compared. Each picture is the
+// first one taken in the state the test looks at, as the run's trace tells it (WindowRun.h), so
+// a loaded machine only makes the run longer. The pictures stay in the build folder
+// (window-test/ and the like) to look at.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stb_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "WindowRun.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string FindXvfb() {
-  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-    const fs::path candidate = fs::path(dir) / "Xvfb";
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-// An X server on a display number it picks itself, stopped with the object.
-class XServer {
- public:
-  explicit XServer(const std::string& program) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(pipeFds[0]);
-      const int devNull = open("/dev/null", O_WRONLY);
-      dup2(devNull, STDOUT_FILENO);  // ctest waits on its pipes until every holder is gone
-      dup2(devNull, STDERR_FILENO);
-      const std::string fd = std::to_string(pipeFds[1]);
-      execl(program.c_str(), program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-            "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pipeFds[1]);
-    char buffer[32] = {};
-    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer - 1);  // the number, once it listens
-    close(pipeFds[0]);
-    if (n > 0) display_ = ":" + std::string(buffer, static_cast<size_t>(n - (buffer[n - 1] == '\n' ? 1 : 0)));
-  }
-  ~XServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
+using window_test::Shot;
+using window_test::TracedFrame;
+using window_test::WindowRun;
 
 struct Picture {
   int width = 0, height = 0;
@@ -102,34 +61,24 @@ double Difference(const Picture& a, const Picture& b, double x0 = 0.0, double x1
   return total ? static_cast<double>(differ) / static_cast<double>(total) : 0.0;
 }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Each test runs the game's executable in a window on its own X server.
 class Window : public testing::Test {
  protected:
   void SetUp() override {
-    const std::string xvfb = FindXvfb();
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps brings it): the window is not tested";
-    server_.emplace(xvfb);
+    if (!window_test::XServer::Available()) {
+      GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps brings it): the window is not tested";
+    }
+    server_.emplace();
     ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
   }
 
-  // Plays with `arguments` in the window, writing the transcript to `out`/transcript.txt;
-  // returns the exit status.
-  int RunInWindow(const fs::path& out, const std::string& arguments) const {
-    const std::string command = "DISPLAY=" + server_->Display() +
-                                " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 '" + std::string(WR_EXECUTABLE) +
-                                "' " + arguments + " > '" + (out / "transcript.txt").string() + "' 2>&1";
-    return std::system(command.c_str());
+  WindowRun Play(const fs::path& out, const std::vector<std::string>& arguments, const std::vector<std::string>& watch,
+                 const std::vector<Shot>& shots) const {
+    return window_test::PlayInWindow(*server_, out, arguments, watch, shots);
   }
 
  private:
-  std::optional<XServer> server_;
+  std::optional<window_test::XServer> server_;
 };
 
 fs::path FreshFolder(const std::string& name) {
@@ -139,30 +88,36 @@ fs::path FreshFolder(const std::string& name) {
   return out;
 }
 
-TEST_F(Window, PlaysLevelZeroAndScreenshotsShowGameplayThenTheCompletionPanel) {
+void SetPreference(const fs::path& data, const std::string& key, const std::string& value) {
+  const std::string command =
+      "'" + std::string(WR_EXECUTABLE) + "' prefs --data-dir '" + data.string() + "' set " + key + " " + value + " > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
 
+TEST_F(Window, PlaysLevelZeroAndScreenshotsShowGameplayThenTheCompletionPanel) {
   const fs::path out = FreshFolder("window-test");
-  const fs::path gameplay = out / "gameplay.png", complete = out / "complete.png", late = out / "late.png";
+  const fs::path late = out / "late.png";
   // Level 0: the brief at about 1 s, completion at about 4 s; the autopilot presses Next a second
   // later and the level starts again.
-  const int status = RunInWindow(out,
-                                 "play --autopilot --scene Gameplay --seconds 6 --data-dir '" + (out / "data").string() +
-                                     "' --screenshot 2.5:'" + gameplay.string() + "' --screenshot 4.6:'" +
-                                     complete.string() + "' --screenshot 99:'" + late.string() + "'");
-  const std::string transcript = ReadAll(out / "transcript.txt");
-  ASSERT_EQ(status, 0) << transcript;
-  EXPECT_NE(transcript.find("Playing in a window"), std::string::npos) << transcript;
-  EXPECT_NE(transcript.find("Screenshot at"), std::string::npos) << transcript;
+  const WindowRun run = Play(
+      out, {"--autopilot", "--scene", "Gameplay", "--data-dir", (out / "data").string(), "--screenshot", "99:" + late.string()},
+      {"HUD/MissionComplete"},
+      {{"gameplay", 2.5, 3.5, [](const TracedFrame& f) { return f.Loaded("Hospital") && !f.Active("HUD/MissionComplete"); }},
+       {"complete", 3.5, 9.0, [](const TracedFrame& f) { return f.Active("HUD/MissionComplete"); }}});
+  ASSERT_EQ(run.status, 0) << run.Explain();
+  ASSERT_TRUE(run.problems.empty()) << run.Explain();
+  EXPECT_NE(run.transcript.find("Playing in a window"), std::string::npos) << run.transcript;
+  EXPECT_NE(run.transcript.find("Screenshot at"), std::string::npos) << run.transcript;
   // A moment the run never reaches is reported, not passed over in silence.
-  EXPECT_NE(transcript.find("No screenshot " + late.string() + ": the run ended before game time 99"),
+  EXPECT_NE(run.transcript.find("No screenshot " + late.string() + ": the run ended before game time 99"),
             std::string::npos)
-      << transcript;
+      << run.transcript;
   EXPECT_FALSE(fs::exists(late));
 
-  const Picture a = Load(gameplay), b = Load(complete);
-  ASSERT_EQ(a.width, 1280) << transcript;
+  const Picture a = Load(run.pictures.at("gameplay")), b = Load(run.pictures.at("complete"));
+  ASSERT_EQ(a.width, 1280) << run.transcript;
   ASSERT_EQ(a.height, 720);
-  ASSERT_EQ(b.width, 1280) << transcript;
+  ASSERT_EQ(b.width, 1280) << run.transcript;
   EXPECT_GT(ColourCount(a), 20u) << "the gameplay frame is blank";
   EXPECT_GT(ColourCount(b), 20u) << "the completion frame is blank";
   // The panels stack down the right-hand edge: the completion panel appears there.
@@ -172,47 +127,68 @@ TEST_F(Window, PlaysLevelZeroAndScreenshotsShowGameplayThenTheCompletionPanel) {
 // From the splash: the main menu, its rating prompt as a panel in the middle ("POP" is 1), and the
 // level selection behind the prompt, which stays until the player answers it.
 TEST_F(Window, ShowsTheMainMenuTheRatingPromptAndTheLevelSelection) {
-
   const fs::path out = FreshFolder("window-flow-test");
-  const std::string data = (out / "data").string();
-  ASSERT_EQ(std::system(("'" + std::string(WR_EXECUTABLE) + "' prefs --data-dir '" + data + "' set POP 1 > /dev/null").c_str()), 0);
-  const fs::path menu = out / "menu.png", prompt = out / "prompt.png", selection = out / "selection.png";
-  // The menu at 8 s, the prompt 2 s after its first frame, the level selection at about 10.6 s.
-  const int status = RunInWindow(out,
-                                 "play --autopilot --offline --seconds 11.5 --data-dir '" + data + "' --screenshot 9:'" +
-                                     menu.string() + "' --screenshot 10.3:'" + prompt.string() + "' --screenshot 11.3:'" +
-                                     selection.string() + "'");
-  const std::string transcript = ReadAll(out / "transcript.txt");
-  ASSERT_EQ(status, 0) << transcript;
-  EXPECT_NE(transcript.find("Scene loaded: Level_Selection"), std::string::npos) << transcript;
+  const fs::path data = out / "data";
+  SetPreference(data, "POP", "1");
+  // The menu opens at about 8 s. The autopilot presses Play a second later, which covers the menu
+  // with its loading screen; the prompt comes 2 s after the menu's first frame, and the level
+  // selection loads half a second after that.
+  const auto menu = [](const TracedFrame& f) { return !f.scenes.empty() && f.scenes[0] == "Main Menu"; };
+  const auto prompted = [](const TracedFrame& f) { return f.analytics.count("RUR") > 0; };
+  const WindowRun run = Play(
+      out, {"--autopilot", "--offline", "--data-dir", data.string()}, {"Canvas/Loading"},
+      {{"menu", 8.5, 10.0, [&](const TracedFrame& f) { return menu(f) && !f.Active("Canvas/Loading") && !prompted(f); }},
+       {"loading", 8.5, 11.0, [&](const TracedFrame& f) { return menu(f) && f.Active("Canvas/Loading") && !prompted(f); }},
+       // Over the same loading screen, before its read-out moves: half a second.
+       {"prompt", 9.8, 12.5,
+        [&](const TracedFrame& f) {
+          const std::string percent = f.Text("Canvas/Loading/Percent");
+          return menu(f) && f.Active("Canvas/Loading") && prompted(f) && (percent.empty() || percent == "0%");
+        },
+        0.1},
+       {"selection", 10.0, 16.0,
+        [](const TracedFrame& f) { return !f.scenes.empty() && f.scenes[0] == "Level_Selection"; }}});
+  ASSERT_EQ(run.status, 0) << run.Explain();
+  ASSERT_TRUE(run.problems.empty()) << run.Explain();
+  EXPECT_NE(run.transcript.find("Scene loaded: Level_Selection"), std::string::npos) << run.transcript;
 
-  const Picture a = Load(menu), b = Load(prompt), c = Load(selection);
-  ASSERT_EQ(a.width, 1280) << transcript;
-  ASSERT_EQ(b.width, 1280) << transcript;
-  ASSERT_EQ(c.width, 1280) << transcript;
+  const Picture a = Load(run.pictures.at("menu")), b = Load(run.pictures.at("loading")),
+                c = Load(run.pictures.at("prompt")), d = Load(run.pictures.at("selection"));
+  for (const Picture* p : {&a, &b, &c, &d}) ASSERT_EQ(p->width, 1280) << run.transcript;
   EXPECT_GT(ColourCount(a), 20u) << "the menu frame is blank";
-  EXPECT_GT(Difference(a, b, 0.35, 0.65), 0.005) << "the rating prompt did not appear in the middle";
-  EXPECT_GT(Difference(b, c), 0.01) << "the level selection did not replace the menu";
+  EXPECT_GT(Difference(b, c, 0.35, 0.65), 0.005) << "the rating prompt did not appear in the middle";
+  EXPECT_GT(Difference(c, d), 0.01) << "the level selection did not replace the menu";
 }
 
 // Level 6 opens with the nurse's first line: before it the level, then the dialogue panel with the
 // line typed and the nurse's focus camera live.
 TEST_F(Window, ShowsTheDialoguePanelWithItsTypedLine) {
-
   const fs::path out = FreshFolder("window-dialogue-test");
-  const std::string data = (out / "data").string();
-  ASSERT_EQ(std::system(("'" + std::string(WR_EXECUTABLE) + "' prefs --data-dir '" + data + "' set Activity 6 > /dev/null").c_str()), 0);
-  const fs::path before = out / "before.png", line = out / "line.png";
-  const int status = RunInWindow(out,
-                                 "play --autopilot --offline --scene Gameplay --seconds 2.2 --data-dir '" + data +
-                                     "' --screenshot 0.3:'" + before.string() + "' --screenshot 2:'" + line.string() + "'");
-  const std::string transcript = ReadAll(out / "transcript.txt");
-  ASSERT_EQ(status, 0) << transcript;
-  EXPECT_NE(transcript.find("Nurse: \"Good morning, doctor. The night was quiet.\""), std::string::npos) << transcript;
+  const fs::path data = out / "data";
+  SetPreference(data, "Activity", "6");
+  const std::string line = "Good morning, doctor. The night was quiet.";
+  const std::string manager = "Dialogue Manager", camera = "Camera Rig/Main Camera";
+  // The line is typed a letter a frame: the fewer frames the machine runs, the later in game time
+  // it is whole.
+  const WindowRun run = Play(
+      out, {"--autopilot", "--offline", "--scene", "Gameplay", "--data-dir", data.string()}, {manager, camera},
+      {{"before", 0.3, 1.0,
+        [&](const TracedFrame& f) {
+          return f.Loaded("Hospital") && f.Field(manager, "DialogueManager.isDialoging") == false;
+        }},
+       {"line", 1.0, 10.0, [&](const TracedFrame& f) {
+          return f.Field(manager, "DialogueManager.isDialoging") == true &&
+                 f.Field(manager, "DialogueManager.linesLeft") == 2 && f.Field(manager, "DialogueManager.typed") == true &&
+                 f.Text("HUD/Dialogue/Sentence") == line &&
+                 f.Field(camera, "CameraBrain.live") == "Activities/Handover/Nurse Camera";
+        }}});
+  ASSERT_EQ(run.status, 0) << run.Explain();
+  ASSERT_TRUE(run.problems.empty()) << run.Explain();
+  EXPECT_NE(run.transcript.find("Nurse: \"" + line + "\""), std::string::npos) << run.transcript;
 
-  const Picture a = Load(before), b = Load(line);
-  ASSERT_EQ(a.width, 1280) << transcript;
-  ASSERT_EQ(b.width, 1280) << transcript;
+  const Picture a = Load(run.pictures.at("before")), b = Load(run.pictures.at("line"));
+  ASSERT_EQ(a.width, 1280) << run.transcript;
+  ASSERT_EQ(b.width, 1280) << run.transcript;
   EXPECT_GT(ColourCount(b), 20u) << "the dialogue frame is blank";
   EXPECT_GT(Difference(a, b), 0.01) << "the dialogue did not change the picture";
 }

@@ -102,7 +102,9 @@ class SceneGraph {
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const {
     return search_.FindGameObjectsWithTag(tag);
   }
-  GameObject* Find(std::string_view nameOrPath) const { return search_.Find(nameOrPath); }
+  GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const {
+    return search_.Find(nameOrPath, includeInactive);
+  }
   void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
     search_.ForEachObject(visit, includeInactive);
   }

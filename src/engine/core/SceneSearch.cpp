@@ -45,29 +45,21 @@ std::vector<GameObject*> SceneSearch::FindGameObjectsWithTag(std::string_view ta
   return found;
 }
 
-GameObject* SceneSearch::Find(std::string_view nameOrPath) const {
+GameObject* SceneSearch::Find(std::string_view nameOrPath, bool includeInactive) const {
   const size_t slash = nameOrPath.find('/');
-  GameObject* found = nullptr;
-  if (slash == std::string_view::npos) {
-    ForEachObject(
-        [&](GameObject& o) {
-          if (o.Name() == nameOrPath) found = &o;
-          return found == nullptr;
-        },
-        false);
-    return found;
-  }
   const std::string_view rootName = nameOrPath.substr(0, slash);
-  const std::string_view rest = nameOrPath.substr(slash + 1);
+  GameObject* found = nullptr;
   ForEachObject(
       [&](GameObject& o) {
-        if (o.GetTransform().Parent() == nullptr && o.Name() == rootName) {
-          Transform* t = o.GetTransform().Find(rest);
-          if (t && t->GetGameObject().ActiveInHierarchy()) found = &t->GetGameObject();
+        if (slash == std::string_view::npos) {
+          if (o.Name() == nameOrPath) found = &o;
+        } else if (o.GetTransform().Parent() == nullptr && o.Name() == rootName) {
+          Transform* t = o.GetTransform().Find(nameOrPath.substr(slash + 1));
+          if (t && (includeInactive || t->GetGameObject().ActiveInHierarchy())) found = &t->GetGameObject();
         }
         return found == nullptr;
       },
-      false);
+      includeInactive);
   return found;
 }
 

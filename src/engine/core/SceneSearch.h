@@ -4,7 +4,8 @@
 //
 // Scene order is the loaded scenes in load order, then the persistent scene; within a scene, its
 // roots in order and parents before children. Searches see active objects only unless asked, and
-// never an object whose destroy is pending. Reached through SceneGraph, which owns one.
+// never an object whose destroy is pending (Find's paths aside: see there). Reached through
+// SceneGraph, which owns one.
 
 #include <functional>
 #include <string_view>
@@ -26,8 +27,14 @@ class SceneSearch {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
-  // By name ("Player") or path from a root ("HUD/Panel/Next"); active objects only.
-  GameObject* Find(std::string_view nameOrPath) const;
+  // By name ("Player"): the first object of that name in scene order. By path from a root
+  // ("HUD/Panel/Next"): for each root of that name in scene order, the path is followed step by
+  // step through the first child of each name (no other child of the same name is tried), and the
+  // first root whose path ends at an object gives it. Without `includeInactive`, an object that
+  // is not active in hierarchy is never the answer, and a path that ends at one goes on to the
+  // next root of that name. A pending destroy hides an object and its subtree from a search by
+  // name, and a root from a path; the steps of a path below its root do not look at it.
+  GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
   // Visits objects in scene order while `visit` returns true. An inactive object's subtree is
   // skipped unless `includeInactive`.
   void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const;

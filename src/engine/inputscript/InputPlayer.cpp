@@ -7,10 +7,9 @@
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/inputscript/InputRecorder.h"
 #include "engine/inputscript/ScriptedInput.h"
 #include "engine/runtime/World.h"
-#include "engine/trace/FindObject.h"
-#include "engine/inputscript/InputRecorder.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -43,7 +42,7 @@ void InputPlayer::AfterLateUpdate(float) {
 void InputPlayer::Click(const InputStep& step) {
   if (recorder_) recorder_->Click(step.name);
   const std::string what = "Scripted click on '" + step.name + "'";
-  GameObject* target = FindObject(world_.Graph(), step.name);
+  GameObject* target = world_.Graph().Find(step.name, true);
   if (!target) {
     Log::Warning(what + ": no such object");
     return;

@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/runtime/World.h"
-#include "engine/trace/FindObject.h"
 
 namespace engine {
 namespace {
@@ -20,7 +19,7 @@ void TraceWatcher::AfterLateUpdate(float) {
   if (!trace.On() || world_.GetTime().FrameCount() % every_ != 0) return;
   for (const std::string& path : paths_) {
     TraceRecord sample{0.0, 0, {}, {{"object", path}}};
-    if (GameObject* object = FindObject(world_.Graph(), path)) {
+    if (GameObject* object = world_.Graph().Find(path, true)) {
       const Transform& transform = object->GetTransform();
       sample.fields.emplace_back("position", Triple(transform.Position()));
       sample.fields.emplace_back("rotation", Triple(transform.EulerAngles()));

@@ -18,7 +18,7 @@ class World;
 
 class TraceWatcher final : public EngineSystem {
  public:
-  // Paths name objects active or not (FindObject.h). `every` >= 1.
+  // Paths name objects active or not (SceneSearch::Find with includeInactive). `every` >= 1.
   TraceWatcher(World& world, std::vector<std::string> paths, int every);
   void AfterLateUpdate(float deltaTime) override;
 
