@@ -16,7 +16,9 @@
 //                     manager whose Awake does more (work before the claim, or destroying a
 //                     second manager): it overrides Awake and claims where it chooses.
 //
-// The base adds no state, no field and no operation: what content sees of a manager is its own.
+// Not a singleton: a World may hold several managers of a type, and Instance says which one the
+// others talk to. The base adds no state, no field and no operation: what content sees of a
+// manager is its own.
 
 #include "engine/core/Component.h"
 #include "engine/core/ManagerInstance.h"
@@ -33,7 +35,9 @@ SceneGraph& GraphOf(World& world);
 template <class T, InstanceRead kRead>
 class ManagerComponent : public Component {
  public:
-  static T* Instance(engine::World& world) { return ManagerInstance<T>::template Read<kRead>(detail::GraphOf(world)); }
+  static T* Instance(engine::World& world) {
+    return ManagerInstance<T>::template Read<kRead>(detail::GraphOf(world));
+  }
 
  protected:
   void Awake() override { ClaimInstance(); }
