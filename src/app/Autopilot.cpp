@@ -105,7 +105,7 @@ void Autopilot::AfterLateUpdate(float) {
 
 engine::Button* Autopilot::ContinueButton() {
   const game::DialogueManager* dialogue = game::DialogueManager::Instance(world_);
-  if (!dialogue || !dialogue->isDialoging || !dialogue->SentenceTyped()) return nullptr;
+  if (!dialogue || !dialogue->IsDialoging() || !dialogue->SentenceTyped()) return nullptr;
   return WiredButton(world_.Graph(), "DialogueManager", "DisplayNextSentence");
 }
 

@@ -77,8 +77,8 @@ void AddDelays(engine::SceneGraph& graph, double now, std::string& lines) {
 // "dialogue: SPEAKER, N lines left (typing)" while a conversation is open.
 std::string DialogueLine(engine::World& world) {
   const game::DialogueManager* dialogue = game::DialogueManager::Instance(world);
-  if (!dialogue || !dialogue->isDialoging) return {};
-  return "  dialogue: " + dialogue->SpeakerName() + ", " + std::to_string(dialogue->AllDialogues.size()) + " lines left (" +
+  if (!dialogue || !dialogue->IsDialoging()) return {};
+  return "  dialogue: " + dialogue->SpeakerName() + ", " + std::to_string(dialogue->LinesLeft()) + " lines left (" +
          (dialogue->SentenceTyped() ? "typed" : "typing") + ")\n";
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // AnimationSystem: advances every enabled Animator once per frame, after the routines resumed,
 // in the order they were enabled. Animators register themselves while enabled; one enabled during
-// a pass waits for the next, one disabled during a pass is skipped from then on.
+// a pass waits for the next, one disabled during a pass is skipped from then on (PassSafeList).
 //
 // The World owns it: world.AddSystem<AnimationSystem>() (AddStandardSystems does).
 
-#include <vector>
+#include <cstddef>
 
+#include "engine/core/PassSafeList.h"
 #include "engine/runtime/EngineSystem.h"
 
 namespace engine {
@@ -21,13 +22,12 @@ class AnimationSystem final : public EngineSystem {
 
   void Animate(float deltaTime) override;
 
-  void Add(Animator& animator);
-  void Remove(Animator& animator);
-  size_t Count() const;
+  void Add(Animator& animator) { animators_.Add(animator); }
+  void Remove(Animator& animator) { animators_.Remove(animator); }
+  size_t Count() const { return animators_.Count(); }
 
  private:
-  std::vector<Animator*> animators_;  // null where one left during a pass
-  bool passing_ = false;
+  PassSafeList<Animator> animators_;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// ManagerInstance<T>: the manager pattern, the one helper every scene-wide game manager (hub, HUD,
-// data, activities, and the camera, dialogue, character and cutscene managers) uses for its
-// Instance.
+// ManagerInstance<T>: where a scene-wide manager's Instance is kept, and the two ways of reading
+// it. Managers reach it through their base, engine::ManagerComponent (engine/runtime), which
+// claims in Awake and reads in the form the manager chose; a component that is no
+// ManagerComponent may use it directly.
 //
 // Each World stores at most one Instance per manager type (in its SceneGraph's instance
 // registry), so a World never sees another's managers and nothing is left when it ends. A stored
@@ -12,19 +13,13 @@
 //   Plain(graph)        the plain read: what is stored.
 //   Searching(graph)    the searching read: what is stored if live, otherwise the first active T
 //                       in the loaded scenes (persistent scene last), which is then stored.
-//
-// A manager declares its read form once, taking the World it asks about, and defines it in its
-// .cpp (which includes engine/runtime/World.h):
-//
-//   static CameraManager* Instance(engine::World& world);   // may be absent
-//   CameraManager* CameraManager::Instance(engine::World& world) {
-//     return engine::ManagerInstance<CameraManager>::Searching(world.Graph());
-//   }
-//   void CameraManager::Awake() { engine::ManagerInstance<CameraManager>::Claim(*this); ... }
+//   Read<form>(graph)   the read `form` names.
 
 #include "engine/core/SceneGraph.h"
 
 namespace engine {
+
+enum class InstanceRead { Plain, Searching };
 
 template <class T>
 class ManagerInstance {
@@ -44,6 +39,15 @@ class ManagerInstance {
     T* found = graph.FindObjectOfType<T>();
     registry.Set(found);
     return found;
+  }
+  // May be absent.
+  template <InstanceRead kForm>
+  static T* Read(SceneGraph& graph) {
+    if constexpr (kForm == InstanceRead::Plain) {
+      return Plain(graph);
+    } else {
+      return Searching(graph);
+    }
   }
 };
 

@@ -2,12 +2,11 @@
 // TimelineSystem: evaluates every playing PlayableDirector once per frame, at the animation
 // moment after the animators, in the order the directors were enabled. Directors register
 // themselves while enabled; one enabled during a pass waits for the next, one disabled during a
-// pass is skipped from then on (a track may switch its own director's object off).
+// pass is skipped from then on (a track may switch its own director's object off; PassSafeList).
 //
 // The World owns it: world.AddSystem<TimelineSystem>() (AddStandardSystems does).
 
-#include <vector>
-
+#include "engine/core/PassSafeList.h"
 #include "engine/runtime/EngineSystem.h"
 
 namespace engine {
@@ -22,12 +21,11 @@ class TimelineSystem final : public EngineSystem {
 
   void Animate(float deltaTime) override;
 
-  void Add(PlayableDirector& director);
-  void Remove(PlayableDirector& director);
+  void Add(PlayableDirector& director) { directors_.Add(director); }
+  void Remove(PlayableDirector& director) { directors_.Remove(director); }
 
  private:
-  std::vector<PlayableDirector*> directors_;  // null where one left during a pass
-  bool passing_ = false;
+  PassSafeList<PlayableDirector> directors_;
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include "engine/reflect/Reflection.h"
 #include "game/activities/Activity.h"
 #include "game/hub/GameManager.h"
-#include "engine/core/ManagerInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/runtime/World.h"
@@ -31,16 +30,9 @@ void ActivityManager::Reflect(engine::TypeBuilder<ActivityManager>& t) {
 }
 REGISTER_COMPONENT(ActivityManager);
 
-ActivityManager* ActivityManager::Instance(engine::World& world) { return engine::ManagerInstance<ActivityManager>::Plain(world.Graph()); }
-
 void ActivityManager::Awake() {
   if (env) env->SetActive(true);
-  engine::ManagerInstance<ActivityManager>::Claim(*this);
-  initFromHub_ = RegisterInit(*this, InitFromGameManager);
-}
-
-void ActivityManager::Start() {
-  if (!initFromHub_) Init();
+  HubManager::Awake();
 }
 
 void ActivityManager::Init() {
@@ -56,7 +48,7 @@ void ActivityManager::NextActivity() {
   for (const ActivityData& entry : Activity) {
     if (entry.LevelIndex != level || !entry.m_Activity) continue;
     entry.m_Activity->GetGameObject().SetActive(true);
-    currentActivity = entry.m_Activity;
+    currentActivity_ = entry.m_Activity;
     if (engine::Trace& trace = Graph().GetTrace(); trace.On()) {
       trace.Emit("activity", {{"activity", entry.m_Activity->Describe()}, {"level", int64_t{level}}});
     }
@@ -85,7 +77,7 @@ void ActivityManager::NexActivityUnlock() {
 }
 
 void ActivityManager::CurrentActivityComplete() {
-  game::Activity* activity = currentActivity.Get();
+  game::Activity* activity = currentActivity_.Get();
   if (!activity) return;
   activity->ActivityComplete();
   if (GameManager* hub = GameManager::Instance(World())) hub->GoogleAnalytic(activity->GetGameObject().Name() + " Skip");

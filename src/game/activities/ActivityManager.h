@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/reflect/ReflectFwd.h"
+#include "game/hub/HubManager.h"
 
 namespace game {
 
@@ -18,11 +18,9 @@ struct ActivityData {
   static void Reflect(engine::TypeBuilder<ActivityData>& t);
 };
 
-class ActivityManager : public engine::Component {
+// Instance(world): `world`'s stored manager (plain form: no search); may be absent.
+class ActivityManager : public HubManager<ActivityManager, engine::InstanceRead::Plain> {
  public:
-  // `world`'s stored manager (plain form: no search); may be absent.
-  static ActivityManager* Instance(engine::World& world);
-
   bool InitFromGameManager = true;
   std::vector<ActivityData> Activity;
   engine::Ref<engine::GameObject> env;
@@ -32,20 +30,19 @@ class ActivityManager : public engine::Component {
   void NexActivityUnlock();
   void CurrentActivityComplete();
   // May be absent until an activity was selected.
-  game::Activity* CurrentActivity() const { return currentActivity.Get(); }
+  game::Activity* CurrentActivity() const { return currentActivity_.Get(); }
 
   static void Reflect(engine::TypeBuilder<ActivityManager>& t);
 
  protected:
+  // Activates env, then claims Instance and registers Init (HubManager).
   void Awake() override;
-  void Start() override;
 
  private:
   // "Activity = 4: no entry has LevelIndex 4 (levels 0–3)": the stored level selects nothing.
   std::string NoActivityMessage(int level) const;
 
-  engine::Ref<game::Activity> currentActivity;
-  bool initFromHub_ = false;
+  engine::Ref<game::Activity> currentActivity_;
 };
 
 }  // namespace game

@@ -1,8 +1,7 @@
-#include "engine/anim/Animator.h"
 #include "game/camera/CameraManager.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/ManagerInstance.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflection.h"
@@ -23,36 +22,22 @@ void CameraManager::Reflect(engine::TypeBuilder<CameraManager>& t) {
 }
 REGISTER_COMPONENT(CameraManager);
 
-CameraManager* CameraManager::Instance(engine::World& world) {
-  return engine::ManagerInstance<CameraManager>::Searching(world.Graph());
-}
-
-void CameraManager::Awake() {
-  engine::ManagerInstance<CameraManager>::Claim(*this);
-  initFromHub_ = RegisterInit(*this, InitFromGameManager);
-}
-
-void CameraManager::Start() {
-  if (!initFromHub_) Init();
-}
-
 void CameraManager::Init() {
   GameManager* hub = GameManager::Instance(World());
-  gameManager = engine::Ref<GameManager>(hub);
-  camera = engine::Ref<engine::Camera>(CameraBrain ? CameraBrain->GetComponent<engine::Camera>() : nullptr);
+  camera_ = engine::Ref<engine::Camera>(CameraBrain ? CameraBrain->GetComponent<engine::Camera>() : nullptr);
   if (MainCamera) {
     MainCamera->XAxis().inputName.clear();
     MainCamera->YAxis().inputName.clear();
   }
   ControllerInputManager* controller = hub && hub->Player ? hub->Player->GetComponent<ControllerInputManager>() : nullptr;
-  Controller = engine::Ref<ControllerInputManager>(controller);
+  controller_ = engine::Ref<ControllerInputManager>(controller);
 }
 
 void CameraManager::TickUpdate() { CameraInputCheck(); }
 
 void CameraManager::CameraInputCheck() {
   if (!MainCamera) return;
-  const bool control = Controller && Controller->CanControl;
+  const bool control = controller_ && controller_->CanControl;
   const engine::Input& input = World().GetInput();
   MainCamera->YAxis().inputValue = control ? input.GetAxis(kLookY) : 0.0f;
   MainCamera->XAxis().inputValue = control ? input.GetAxis(kLookX) : 0.0f;
@@ -62,16 +47,16 @@ void CameraManager::Shake() {
   if (DefaultCameraShaker) DefaultCameraShaker->GenerateImpulse();
 }
 
-void CameraManager::ChangeCameraUpdateMode(engine::CameraUpdateMethod m_UpdateMethod) {
-  if (CameraBrain) CameraBrain->SetUpdateMethod(m_UpdateMethod);
+void CameraManager::ChangeCameraUpdateMode(engine::CameraUpdateMethod method) {
+  if (CameraBrain) CameraBrain->SetUpdateMethod(method);
 }
 
-void CameraManager::CameraRotateTo(float X) {
-  if (MainCamera) MainCamera->XAxis().value = X;
+void CameraManager::CameraRotateTo(float heading) {
+  if (MainCamera) MainCamera->XAxis().value = heading;
 }
 
-void CameraManager::BlendModeChange(const engine::CameraBlendDefinition& Blend) {
-  if (CameraBrain) CameraBrain->SetDefaultBlend(Blend);
+void CameraManager::BlendModeChange(const engine::CameraBlendDefinition& blend) {
+  if (CameraBrain) CameraBrain->SetDefaultBlend(blend);
 }
 
 }  // namespace game

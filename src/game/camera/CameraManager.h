@@ -13,28 +13,21 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/FreeLookCamera.h"
 #include "engine/camera/ImpulseSource.h"
-#include "engine/core/Component.h"
 #include "engine/reflect/ReflectFwd.h"
+#include "game/hub/HubManager.h"
 #include "game/hub/IUpdateOptimizer.h"
 
 namespace game {
 
 class ControllerInputManager;
-class GameManager;
 
-class CameraManager : public engine::Component, public IUpdateOptimizer {
+// Instance(world): the camera manager of `world`'s loaded scenes; may be absent.
+class CameraManager : public HubManager<CameraManager, engine::InstanceRead::Searching>, public IUpdateOptimizer {
  public:
-  // The camera manager of `world`'s loaded scenes (searching form); may be absent.
-  static CameraManager* Instance(engine::World& world);
-
   bool InitFromGameManager = true;
   engine::Ref<engine::CameraBrain> CameraBrain;
   engine::Ref<engine::FreeLookCamera> MainCamera;
   engine::Ref<engine::ImpulseSource> DefaultCameraShaker;
-  // Set by Init; may be absent.
-  engine::Ref<engine::Camera> camera;
-  engine::Ref<GameManager> gameManager;
-  engine::Ref<ControllerInputManager> Controller;
 
   // Touch input axes fed to the free-look camera.
   static constexpr const char* kLookX = "Mouse X";
@@ -44,21 +37,25 @@ class CameraManager : public engine::Component, public IUpdateOptimizer {
   void TickUpdate() override;
   void CameraInputCheck();
   void Shake();
-  void ChangeCameraUpdateMode(engine::CameraUpdateMethod m_UpdateMethod);
-  // Heading of the free-look camera around the player, in degrees.
-  void CameraRotateTo(float X);
-  void BlendModeChange(const engine::CameraBlendDefinition& Blend);
+  void ChangeCameraUpdateMode(engine::CameraUpdateMethod method);
+  // Turns the free-look camera to `heading` around the player, in degrees.
+  void CameraRotateTo(float heading);
+  void BlendModeChange(const engine::CameraBlendDefinition& blend);
+
+  // Found by Init, each may be absent: the engine camera on the brain's object, and the player's
+  // input controller.
+  engine::Camera* Camera() const { return camera_.Get(); }
+  ControllerInputManager* Controller() const { return controller_.Get(); }
 
   static void Reflect(engine::TypeBuilder<CameraManager>& t);
 
  protected:
-  void Awake() override;
-  void Start() override;
   void OnEnable() override { AddUpdate(); }
   void OnDisable() override { RemoveUpdate(); }
 
  private:
-  bool initFromHub_ = false;
+  engine::Ref<engine::Camera> camera_;
+  engine::Ref<ControllerInputManager> controller_;
 };
 
 }  // namespace game

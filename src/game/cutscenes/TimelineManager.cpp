@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ManagerInstance.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflection.h"
@@ -23,19 +22,6 @@ void TimelineManager::Reflect(engine::TypeBuilder<TimelineManager>& t) {
 }
 REGISTER_COMPONENT(TimelineManager);
 
-TimelineManager* TimelineManager::Instance(engine::World& world) {
-  return engine::ManagerInstance<TimelineManager>::Plain(world.Graph());
-}
-
-void TimelineManager::Awake() {
-  engine::ManagerInstance<TimelineManager>::Claim(*this);
-  initFromHub_ = RegisterInit(*this, InitFromGameManager);
-}
-
-void TimelineManager::Start() {
-  if (!initFromHub_) Init();
-}
-
 engine::Component* TimelineManager::FindLookAtIK(engine::GameObject& object) {
   for (const auto& component : object.Components()) {
     if (component->TypeName() == kLookAtIK) return component.get();
@@ -49,16 +35,16 @@ engine::Component* TimelineManager::FindLookAtIK(engine::GameObject& object) {
 void TimelineManager::Init() {
   GameManager* hub = GameManager::Instance(World());
   TimelineHandler* handler = hub && hub->Player ? hub->Player->GetComponent<TimelineHandler>() : nullptr;
-  Player = engine::Ref<TimelineHandler>(handler);
-  LIK = engine::Ref<engine::Component>(handler ? FindLookAtIK(handler->GetGameObject()) : nullptr);
+  player_ = engine::Ref<TimelineHandler>(handler);
+  lookAtIK_ = engine::Ref<engine::Component>(handler ? FindLookAtIK(handler->GetGameObject()) : nullptr);
   SkipButtonHandler(false);
 }
 
-void TimelineManager::PlayFromTimelines(engine::PlayableDirector* m_Director) {
-  if (!m_Director) return;
-  playableDirector_ = engine::Ref<engine::PlayableDirector>(m_Director);
-  m_Director->GetGameObject().SetActive(true);
-  m_Director->Play();
+void TimelineManager::PlayFromTimelines(engine::PlayableDirector* director) {
+  if (!director) return;
+  playableDirector_ = engine::Ref<engine::PlayableDirector>(director);
+  director->GetGameObject().SetActive(true);
+  director->Play();
   if (SkipButton) {
     SkipButton->OnClick().RemoveAllListeners();
     SkipButton->OnClick().AddListener(this, &TimelineManager::SkipCutscene);
@@ -68,9 +54,9 @@ void TimelineManager::PlayFromTimelines(engine::PlayableDirector* m_Director) {
 void TimelineManager::isTimeLine(bool status) {
   isTimelinePlaying_ = status;
   if (engine::PlayableDirector* director = playableDirector_.Get()) director->GetGameObject().SetActive(status);
-  LIK = engine::Ref<engine::Component>(Player ? FindLookAtIK(Player->GetGameObject()) : nullptr);
-  if (LIK) LIK->SetEnabled(!status);
-  if (Player) Player->IsTimeLine(status);
+  lookAtIK_ = engine::Ref<engine::Component>(player_ ? FindLookAtIK(player_->GetGameObject()) : nullptr);
+  if (lookAtIK_) lookAtIK_->SetEnabled(!status);
+  if (player_) player_->IsTimeLine(status);
   if (UIManager* hud = UIManager::Instance(World())) hud->Focus(status);
   if (CameraManager* cameras = CameraManager::Instance(World())) {
     cameras->ChangeCameraUpdateMode(status ? engine::CameraUpdateMethod::SmartUpdate : engine::CameraUpdateMethod::FixedUpdate);
@@ -78,8 +64,8 @@ void TimelineManager::isTimeLine(bool status) {
   engine::Log::Info(std::string(status ? "Cutscene started: " : "Cutscene ended: ") + DirectorName(), this);
 }
 
-void TimelineManager::SkipButtonHandler(bool skiable) {
-  if (SkipButton) SkipButton->GetGameObject().SetActive(skiable);
+void TimelineManager::SkipButtonHandler(bool skippable) {
+  if (SkipButton) SkipButton->GetGameObject().SetActive(skippable);
 }
 
 void TimelineManager::SkipCutscene() {

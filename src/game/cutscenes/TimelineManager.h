@@ -19,36 +19,31 @@
 // plays. The player's look-at IK is the first component registered as "LookAtIK" on the player's
 // handler object or below it; a player without one has none switched.
 
-#include "engine/core/Component.h"
 #include "engine/reflect/ReflectFwd.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/ui/Button.h"
+#include "game/hub/HubManager.h"
 
 namespace game {
 
 class TimelineHandler;
 
-class TimelineManager : public engine::Component {
+// Instance(world): the stored manager; absent before one was created.
+class TimelineManager : public HubManager<TimelineManager, engine::InstanceRead::Plain> {
  public:
-  // The stored instance; absent before one was created.
-  static TimelineManager* Instance(engine::World& world);
-
   static constexpr const char* kLookAtIK = "LookAtIK";
   static constexpr float kSkipBeforeEnd = 0.1f;
 
   bool InitFromGameManager = true;
   engine::Ref<engine::Button> SkipButton;
-  // Set by Init; may be absent.
-  engine::Ref<TimelineHandler> Player;
-  engine::Ref<engine::Component> LIK;
 
   engine::PlayableDirector* playableDirector() const { return playableDirector_.Get(); }
   bool IsTimelinePlaying() const { return isTimelinePlaying_; }
 
   void Init();
-  void PlayFromTimelines(engine::PlayableDirector* m_Director);
+  void PlayFromTimelines(engine::PlayableDirector* director);
   void isTimeLine(bool status);
-  void SkipButtonHandler(bool skiable);
+  void SkipButtonHandler(bool skippable);
   void SkipCutscene();
 
   // The first component registered as "LookAtIK" on `object` or below it; may be absent.
@@ -57,16 +52,14 @@ class TimelineManager : public engine::Component {
   void AddWatchFields(engine::TraceRecord& sample) const override;
   static void Reflect(engine::TypeBuilder<TimelineManager>& t);
 
- protected:
-  void Awake() override;
-  void Start() override;
-
  private:
   std::string DirectorName() const;
 
+  // Set by Init; each may be absent.
+  engine::Ref<TimelineHandler> player_;
+  engine::Ref<engine::Component> lookAtIK_;
   engine::Ref<engine::PlayableDirector> playableDirector_;
   bool isTimelinePlaying_ = false;
-  bool initFromHub_ = false;
 };
 
 }  // namespace game

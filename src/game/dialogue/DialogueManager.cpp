@@ -1,7 +1,6 @@
 #include "game/dialogue/DialogueManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ManagerInstance.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
@@ -25,22 +24,9 @@ void DialogueManager::Reflect(engine::TypeBuilder<DialogueManager>& t) {
 }
 REGISTER_COMPONENT(DialogueManager);
 
-DialogueManager* DialogueManager::Instance(engine::World& world) {
-  return engine::ManagerInstance<DialogueManager>::Searching(world.Graph());
-}
-
-void DialogueManager::Awake() {
-  engine::ManagerInstance<DialogueManager>::Claim(*this);
-  initFromHub_ = RegisterInit(*this, InitFromGameManager);
-}
-
-void DialogueManager::Start() {
-  if (!initFromHub_) Init();
-}
-
 void DialogueManager::Init() {
-  AllDialogues.clear();
-  UI = engine::Ref<UIManager>(UIManager::Instance(World()));
+  lines_.clear();
+  ui_ = engine::Ref<UIManager>(UIManager::Instance(World()));
   if (DialogueBox) engine::Tweens::Restart(*DialogueBox, kCloseTween);
 }
 
@@ -49,59 +35,59 @@ void DialogueManager::StartDialogue(Dialogues& dialogues, engine::Component* own
     engine::Log::Error(kNoFocus, this);
     return;
   }
-  if (UI && UI->missionBrief) UI->missionBrief->SetActive(false);
-  BlendModeStart = dialogues.BlendModeStart;
-  BlendModeEnd = dialogues.BlendModeEnd;
-  m_Character = dialogues.Human;
-  currentDialogue = &dialogues;
+  if (ui_ && ui_->missionBrief) ui_->missionBrief->SetActive(false);
+  blendStart_ = dialogues.BlendModeStart;
+  blendEnd_ = dialogues.BlendModeEnd;
+  character_ = dialogues.Human;
+  currentDialogue_ = &dialogues;
   owner_ = engine::Ref<engine::Component>(owner);
   hasOwner_ = owner != nullptr;
-  Focus = dialogues.Focus;
-  filedOfView = dialogues.FiledOfview;
-  defaultState = dialogues.AtEndDefaultState;
+  focus_ = dialogues.Focus;
+  fieldOfView_ = dialogues.FiledOfview;
+  defaultState_ = dialogues.AtEndDefaultState;
   Dialoging(true);
-  speaker_ = m_Character ? speaker::CharacterName(*m_Character) : std::string();
+  speaker_ = character_ ? speaker::CharacterName(*character_) : std::string();
   if (nameText) nameText->SetText(speaker_);
-  AllDialogues.clear();
-  for (Dialogue& line : dialogues.dialogue) AllDialogues.push_back(&line);
-  SetDefaultBlend(BlendModeStart);
+  lines_.clear();
+  for (Dialogue& line : dialogues.dialogue) lines_.push_back(&line);
+  SetDefaultBlend(blendStart_);
   DisplayNextSentence();
 }
 
 void DialogueManager::DisplayNextSentence() {
-  if (!currentDialogue) return;
-  if (!RecordsAlive()) AllDialogues.clear();
-  if (AllDialogues.empty()) {
-    if (defaultState && m_Character) speaker::SetDefaultState(*m_Character);
+  if (!currentDialogue_) return;
+  if (!RecordsAlive()) lines_.clear();
+  if (lines_.empty()) {
+    if (defaultState_ && character_) speaker::SetDefaultState(*character_);
     EndDialogue();
     return;
   }
   StopRoutine(typing_);
-  Dialogue& line = *AllDialogues.front();
-  AllDialogues.pop_front();
+  Dialogue& line = *lines_.front();
+  lines_.pop_front();
   typing_ = StartRoutine(TypeSentence(line.sentences), "TypeSentence");
   if (line.Actions) speaker::SetAction(*line.Actions);
   line.TriggerEvents.Invoke();
 }
 
 void DialogueManager::EndDialogue() {
-  if (!currentDialogue) return;
-  SetDefaultBlend(BlendModeEnd);
+  if (!currentDialogue_) return;
+  SetDefaultBlend(blendEnd_);
   Dialoging(false);
-  if (RecordsAlive()) currentDialogue->DialogueEndEvent.Invoke();
+  if (RecordsAlive()) currentDialogue_->DialogueEndEvent.Invoke();
 }
 
-void DialogueManager::Dialoging(bool IsDialoging) {
-  isDialoging = IsDialoging;
-  if (engine::VirtualCamera* focus = Focus.Get()) {
-    focus->SetFieldOfView(filedOfView);
-    focus->GetGameObject().SetActive(IsDialoging);
-    focus->SetPriority(IsDialoging ? kFocusPriority : 0);
+void DialogueManager::Dialoging(bool open) {
+  isDialoging_ = open;
+  if (engine::VirtualCamera* focus = focus_.Get()) {
+    focus->SetFieldOfView(fieldOfView_);
+    focus->GetGameObject().SetActive(open);
+    focus->SetPriority(open ? kFocusPriority : 0);
   }
-  if (UI) UI->Focus(IsDialoging);
+  if (ui_) ui_->Focus(open);
   if (DialogueBox) {
     engine::Tweens::CompleteAll(*DialogueBox);
-    engine::Tweens::Restart(*DialogueBox, isDialoging ? kOpenTween : kCloseTween);
+    engine::Tweens::Restart(*DialogueBox, isDialoging_ ? kOpenTween : kCloseTween);
   }
 }
 
@@ -110,7 +96,7 @@ void DialogueManager::DialougeOpenAnimation() {
 }
 
 engine::Routine DialogueManager::TypeSentence(std::string sentence) {
-  typed = false;
+  typed_ = false;
   text_.clear();
   text_.reserve(sentence.size());
   if (dialogueText) {
@@ -128,13 +114,13 @@ engine::Routine DialogueManager::TypeSentence(std::string sentence) {
     at += length;
     if (dialogueText) dialogueText->SetText(text_);
     if (at >= sentence.size()) {
-      typed = true;
+      typed_ = true;
       engine::Log::Info(speaker_ + ": \"" + sentence + "\"", this);
     }
     co_await engine::NextFrame();
   }
   if (sentence.empty()) {
-    typed = true;
+    typed_ = true;
     engine::Log::Info(speaker_ + ": \"\"", this);
   }
 }
@@ -146,9 +132,9 @@ void DialogueManager::SetDefaultBlend(const engine::CameraBlendDefinition& blend
 }
 
 void DialogueManager::AddWatchFields(engine::TraceRecord& sample) const {
-  sample.fields.emplace_back("DialogueManager.isDialoging", isDialoging);
-  sample.fields.emplace_back("DialogueManager.linesLeft", static_cast<int64_t>(AllDialogues.size()));
-  sample.fields.emplace_back("DialogueManager.typed", typed);
+  sample.fields.emplace_back("DialogueManager.isDialoging", isDialoging_);
+  sample.fields.emplace_back("DialogueManager.linesLeft", static_cast<int64_t>(lines_.size()));
+  sample.fields.emplace_back("DialogueManager.typed", typed_);
 }
 
 }  // namespace game

@@ -30,21 +30,19 @@
 
 #include "engine/camera/CameraBlendDefinition.h"
 #include "engine/camera/VirtualCamera.h"
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/ReflectFwd.h"
 #include "engine/ui/Text.h"
 #include "game/dialogue/Dialogues.h"
+#include "game/hub/HubManager.h"
 
 namespace game {
 
 class UIManager;
 
-class DialogueManager : public engine::Component {
+// Instance(world): the dialogue manager of `world`'s loaded scenes; may be absent.
+class DialogueManager : public HubManager<DialogueManager, engine::InstanceRead::Searching> {
  public:
-  // The dialogue manager of `world`'s loaded scenes (searching form); may be absent.
-  static DialogueManager* Instance(engine::World& world);
-
   static constexpr int kFocusPriority = 20;
   static constexpr const char* kNoFocus = "There is No Focus For Dialogue";
   static constexpr const char* kOpenTween = "IsOpen";
@@ -56,50 +54,49 @@ class DialogueManager : public engine::Component {
   // The panel: the object whose Tween components open and close it.
   engine::Ref<engine::GameObject> DialogueBox;
 
-  // Working state, set by Init and by each conversation.
-  std::deque<Dialogue*> AllDialogues;
-  bool isDialoging = false;
-  engine::Ref<engine::VirtualCamera> Focus;
-  engine::Ref<UIManager> UI;
-  float filedOfView = 0.0f;
-  bool defaultState = false;
-  engine::Ref<engine::GameObject> m_Character;
-  Dialogues* currentDialogue = nullptr;
-  engine::CameraBlendDefinition BlendModeStart{engine::CameraBlendStyle::EaseInOut, 2.0f, {}};
-  engine::CameraBlendDefinition BlendModeEnd{engine::CameraBlendStyle::EaseInOut, 2.0f, {}};
-
   void Init();
   // `owner`, when given, holds the records: should it be destroyed, the conversation is dropped.
   void StartDialogue(Dialogues& dialogues, engine::Component* owner = nullptr);
   void DisplayNextSentence();
   void EndDialogue();
-  void Dialoging(bool IsDialoging);
+  void Dialoging(bool open);
   void DialougeOpenAnimation();
 
+  // Whether a conversation is open.
+  bool IsDialoging() const { return isDialoging_; }
+  // Lines of the open conversation not yet shown.
+  size_t LinesLeft() const { return lines_.size(); }
   // Whether the line being shown has all its text on the panel (false before any line).
-  bool SentenceTyped() const { return typed; }
+  bool SentenceTyped() const { return typed_; }
   // The name shown for the current (or last) conversation's speaker.
   const std::string& SpeakerName() const { return speaker_; }
 
   void AddWatchFields(engine::TraceRecord& sample) const override;
   static void Reflect(engine::TypeBuilder<DialogueManager>& t);
 
- protected:
-  void Awake() override;
-  void Start() override;
-
  private:
   engine::Routine TypeSentence(std::string sentence);
   bool RecordsAlive() const;
   void SetDefaultBlend(const engine::CameraBlendDefinition& blend);
 
+  // Set by Init and by each conversation.
+  std::deque<Dialogue*> lines_;
+  bool isDialoging_ = false;
+  engine::Ref<engine::VirtualCamera> focus_;
+  engine::Ref<UIManager> ui_;
+  float fieldOfView_ = 0.0f;
+  bool defaultState_ = false;
+  engine::Ref<engine::GameObject> character_;
+  Dialogues* currentDialogue_ = nullptr;
+  engine::CameraBlendDefinition blendStart_{engine::CameraBlendStyle::EaseInOut, 2.0f, {}};
+  engine::CameraBlendDefinition blendEnd_{engine::CameraBlendStyle::EaseInOut, 2.0f, {}};
+
   engine::RoutineId typing_;
-  bool typed = false;
+  bool typed_ = false;
   std::string text_;  // the label's text while typing, so appending reuses its capacity
   std::string speaker_;
   engine::Ref<engine::Component> owner_;
   bool hasOwner_ = false;
-  bool initFromHub_ = false;
 };
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ManagerInstance.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
@@ -24,29 +23,16 @@ void EnvironmentSceneLoadManager::Reflect(engine::TypeBuilder<EnvironmentSceneLo
 }
 REGISTER_COMPONENT(EnvironmentSceneLoadManager);
 
-EnvironmentSceneLoadManager* EnvironmentSceneLoadManager::Instance(engine::World& world) {
-  return engine::ManagerInstance<EnvironmentSceneLoadManager>::Searching(world.Graph());
-}
-
-void EnvironmentSceneLoadManager::Awake() {
-  engine::ManagerInstance<EnvironmentSceneLoadManager>::Claim(*this);
-  initFromHub_ = RegisterInit(*this, InitFromGameManager);
-}
-
-void EnvironmentSceneLoadManager::Start() {
-  if (!initFromHub_) Init();
-}
-
 void EnvironmentSceneLoadManager::Init() {
   UIManager* hud = UIManager::Instance(World());
-  m_UIManager = engine::Ref<UIManager>(hud);
+  ui_ = engine::Ref<UIManager>(hud);
   GameManager* hub = GameManager::Instance(World());
   engine::Animator* player = hub ? hub->Player.Get() : nullptr;
   playerBody_ = engine::Ref<engine::Rigidbody>(player ? player->GetComponent<engine::Rigidbody>() : nullptr);
   if (hud) {
-    Loading = hud->Loading;
-    LoadingSlider = hud->LoadingSlider;
-    LoadingText = hud->LoadingText;
+    loading_ = hud->Loading;
+    loadingSlider_ = hud->LoadingSlider;
+    loadingText_ = hud->LoadingText;
   }
   const int index = ReadPref(World(), PrefKeys::EnvironmentIndex);
   if (index < 0 || index >= static_cast<int>(sceneName.size())) {
@@ -58,20 +44,20 @@ void EnvironmentSceneLoadManager::Init() {
   LoadScene(sceneName[static_cast<size_t>(index)]);
 }
 
-void EnvironmentSceneLoadManager::LoadScene(const std::string& str) { StartRoutine(LoadEnvironment(str)); }
+void EnvironmentSceneLoadManager::LoadScene(const std::string& scene) { StartRoutine(LoadEnvironment(scene)); }
 
-engine::Routine EnvironmentSceneLoadManager::LoadEnvironment(std::string str) {
+engine::Routine EnvironmentSceneLoadManager::LoadEnvironment(std::string scene) {
   Time().SetTimeScale(1.0f);
-  if (Loading) Loading->SetActive(true);
+  if (loading_) loading_->SetActive(true);
   if (engine::Rigidbody* body = playerBody_.Get()) body->isKinematic = true;
-  operation = World().Scenes().LoadSceneAsync(str, engine::LoadMode::Additive);
-  while (!operation.IsDone()) {
-    ShowProgress(str, operation.Progress(), LoadingSlider.Get(), LoadingText.Get(), this);
+  operation_ = World().Scenes().LoadSceneAsync(scene, engine::LoadMode::Additive);
+  while (!operation_.IsDone()) {
+    ShowProgress(scene, operation_.Progress(), loadingSlider_.Get(), loadingText_.Get(), this);
     co_await engine::NextFrame();
   }
-  if (!operation.Failed()) World().Scenes().SetActiveScene(str);
+  if (!operation_.Failed()) World().Scenes().SetActiveScene(scene);
   if (engine::Rigidbody* body = playerBody_.Get()) body->isKinematic = false;
-  if (Loading) Loading->SetActive(false);
+  if (loading_) loading_->SetActive(false);
 }
 
 }  // namespace game

@@ -7,51 +7,45 @@
 // An index with no entry loads nothing, leaves the loading screen and the body alone, and says
 // so in the log.
 //
-// Manager pattern: Instance is the searching form; Init runs from the hub's first frame, or on
-// the loader's own first frame without a hub or with InitFromGameManager clear.
+// Manager pattern (HubManager): Instance is the searching form; Init runs from the hub's first
+// frame, or on the loader's own first frame without a hub or with InitFromGameManager clear.
 
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/ReflectFwd.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/hub/HubManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
-class EnvironmentSceneLoadManager : public engine::Component {
+// Instance(world): the loader of `world`'s loaded scenes; may be absent.
+class EnvironmentSceneLoadManager : public HubManager<EnvironmentSceneLoadManager, engine::InstanceRead::Searching> {
  public:
-  // The loader of `world`'s loaded scenes; may be absent.
-  static EnvironmentSceneLoadManager* Instance(engine::World& world);
-
   bool InitFromGameManager = true;
   std::vector<std::string> sceneName;
 
   void Init();
-  void LoadScene(const std::string& str);
+  void LoadScene(const std::string& scene);
   // The load under way or last made; empty before one starts.
-  const engine::AsyncOperation& Operation() const { return operation; }
+  const engine::AsyncOperation& Operation() const { return operation_; }
 
   static void Reflect(engine::TypeBuilder<EnvironmentSceneLoadManager>& t);
 
- protected:
-  void Awake() override;
-  void Start() override;
-
  private:
-  engine::Routine LoadEnvironment(std::string str);
+  engine::Routine LoadEnvironment(std::string scene);
 
-  engine::Ref<UIManager> m_UIManager;
-  engine::AsyncOperation operation;
+  // The references are set by Init; each may be absent.
+  engine::Ref<UIManager> ui_;
+  engine::AsyncOperation operation_;
   engine::Ref<engine::Rigidbody> playerBody_;
-  engine::Ref<engine::GameObject> Loading;
-  engine::Ref<engine::Slider> LoadingSlider;
-  engine::Ref<engine::Text> LoadingText;
-  bool initFromHub_ = false;
+  engine::Ref<engine::GameObject> loading_;
+  engine::Ref<engine::Slider> loadingSlider_;
+  engine::Ref<engine::Text> loadingText_;
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ManagerInstance.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/Reflection.h"
@@ -22,26 +21,15 @@ void Fading::Reflect(engine::TypeBuilder<Fading>& t) {
 }
 REGISTER_COMPONENT(Fading);
 
-Fading* Fading::Instance(engine::World& world) { return engine::ManagerInstance<Fading>::Searching(world.Graph()); }
-
-void Fading::Awake() {
-  engine::ManagerInstance<Fading>::Claim(*this);
-  initFromHub_ = RegisterInit(*this, InitFromGameManager);
-}
-
-void Fading::Start() {
-  if (!initFromHub_) Init();
-}
-
 void Fading::Init() {
   if (FadeOutOnLoad) DoFading(FadingMode::FadeOut, 1.0f, 1.0f);
 }
 
 void Fading::DoFadingDo() { DoFading(FadingMode::FadeOut, 1.0f, 1.0f); }
 
-void Fading::DoFading(FadingMode Mode, float Speed, float wait) {
+void Fading::DoFading(FadingMode mode, float speed, float wait) {
   StopAllRoutines();
-  StartRoutine(Fade(Mode, Speed, wait));
+  StartRoutine(Fade(mode, speed, wait));
 }
 
 engine::Routine Fading::Fade(FadingMode mode, float speed, float wait) {

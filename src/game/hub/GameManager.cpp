@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/reflect/Reflection.h"
 #include "game/hub/ASMethods.h"
-#include "engine/core/ManagerInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/World.h"
@@ -22,18 +21,14 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 }
 REGISTER_COMPONENT(GameManager);
 
-GameManager* GameManager::Instance(engine::World& world) { return engine::ManagerInstance<GameManager>::Searching(world.Graph()); }
-
-void GameManager::Awake() { engine::ManagerInstance<GameManager>::Claim(*this); }
-
 void GameManager::InitAllBehavior() {
   Time().SetTargetFrameRate(60);
-  Controls_ = Player ? engine::Ref<PlayerControls>(Player->GetComponent<PlayerControls>()) : nullptr;
+  controls_ = Player ? engine::Ref<PlayerControls>(Player->GetComponent<PlayerControls>()) : nullptr;
   m_InitAllBehavior.Invoke();
 }
 
 void GameManager::SetControlls(bool value) {
-  if (PlayerControls* controls = Controls_.Get()) controls->SetCanControl(value);
+  if (PlayerControls* controls = controls_.Get()) controls->SetCanControl(value);
 }
 
 void GameManager::SetPlayerPosition(engine::Transform* t) {

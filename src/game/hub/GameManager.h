@@ -1,9 +1,10 @@
 #pragma once
 // GameManager: the hub of a gameplay scene.
 //
-// Managers register their Init when created and the hub runs them all once on its first frame,
-// in registration order, after setting the frame rate to 60 and taking the player's input
-// controller. Every frame it runs the tick list, every physics step the fixed-tick list.
+// Managers register their Init when created (their base, HubManager.h, does) and the hub runs
+// them all once on its first frame, in registration order, after setting the frame rate to 60
+// and taking the player's input controller. Every frame it runs the tick list, every physics
+// step the fixed-tick list.
 //
 // Choices left open by the hub's contract, and what this one does:
 // - A manager that wants the hub but finds none at its creation initialises itself on its own
@@ -17,9 +18,9 @@
 #include "game/hub/CallbackList.h"
 #include "game/hub/PlayerControls.h"
 #include "engine/core/Log.h"
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/ReflectFwd.h"
+#include "engine/runtime/ManagerComponent.h"
 
 namespace engine {
 class Animator;
@@ -27,11 +28,9 @@ class Animator;
 
 namespace game {
 
-class GameManager : public engine::Component {
+// Instance(world): the hub of `world`'s loaded scenes; may be absent.
+class GameManager : public engine::ManagerComponent<GameManager, engine::InstanceRead::Searching> {
  public:
-  // The hub of `world`'s loaded scenes (searching form); may be absent.
-  static GameManager* Instance(engine::World& world);
-
   CallbackList m_InitAllBehavior;
   CallbackList m_TickUpdate;
   CallbackList m_FixedTickUpdate;
@@ -46,18 +45,17 @@ class GameManager : public engine::Component {
   void GoogleAnalytic(const std::string& str);
 
   // May be absent until the first frame, or when the player has none.
-  PlayerControls* Controls() const { return Controls_.Get(); }
+  PlayerControls* Controls() const { return controls_.Get(); }
 
   static void Reflect(engine::TypeBuilder<GameManager>& t);
 
  protected:
-  void Awake() override;
   void Start() override { InitAllBehavior(); }
   void Update() override { m_TickUpdate.Invoke(); }
   void FixedUpdate() override { m_FixedTickUpdate.Invoke(); }
 
  private:
-  engine::Ref<PlayerControls> Controls_;
+  engine::Ref<PlayerControls> controls_;
 };
 
 // Registers `manager`'s Init with the hub when `fromHub` is set and a hub exists. Returns whether

@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ManagerInstance.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 #include "game/hub/GameManager.h"
@@ -27,19 +26,6 @@ void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
       .op("ChangePlayerCharacter", &CharactersManager::ChangePlayerCharacter).about("Shows character number n and stores it in \"PlayerCharacter\"");
 }
 REGISTER_COMPONENT(CharactersManager);
-
-CharactersManager* CharactersManager::Instance(engine::World& world) {
-  return engine::ManagerInstance<CharactersManager>::Plain(world.Graph());
-}
-
-void CharactersManager::Awake() {
-  engine::ManagerInstance<CharactersManager>::Claim(*this);
-  initFromHub_ = RegisterInit(*this, InitFromGameManager);
-}
-
-void CharactersManager::Start() {
-  if (!initFromHub_) Init();
-}
 
 void CharactersManager::Init() {
   GameManager* hub = GameManager::Instance(World());

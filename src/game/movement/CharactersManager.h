@@ -19,9 +19,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Component.h"
-#include "engine/reflect/ReflectFwd.h"
 #include "engine/assets/AssetRef.h"
+#include "engine/reflect/ReflectFwd.h"
+#include "game/hub/HubManager.h"
 
 namespace game {
 
@@ -32,11 +32,9 @@ struct CharactersSwitcher {
   static void Reflect(engine::TypeBuilder<CharactersSwitcher>& t);
 };
 
-class CharactersManager : public engine::Component {
+// Instance(world): the scene's manager (plain form: no search); may be absent.
+class CharactersManager : public HubManager<CharactersManager, engine::InstanceRead::Plain> {
  public:
-  // The scene's manager (plain form: no search); may be absent.
-  static CharactersManager* Instance(engine::World& world);
-
   static constexpr int kBoundModels = 4;
 
   bool InitFromGameManager = true;
@@ -48,13 +46,6 @@ class CharactersManager : public engine::Component {
   void ChangePlayerCharacter(int value);
 
   static void Reflect(engine::TypeBuilder<CharactersManager>& t);
-
- protected:
-  void Awake() override;
-  void Start() override;
-
- private:
-  bool initFromHub_ = false;
 };
 
 }  // namespace game

@@ -9,7 +9,6 @@
 #include "engine/files/DataDirectory.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
-#include "engine/core/ManagerInstance.h"
 
 namespace game {
 namespace {
@@ -43,8 +42,6 @@ void DataManager::Reflect(engine::TypeBuilder<DataManager>& t) {
       .op("UnlockAllWeapons", &DataManager::UnlockAllWeapons).about("Unlocks every weapon, then saves");
 }
 
-DataManager* DataManager::Instance(engine::World& world) { return engine::ManagerInstance<DataManager>::Searching(world.Graph()); }
-
 std::optional<SaveLoadData> DataManager::Store() const {
   const engine::DataDirectory* directory = World().DataDir();
   if (!directory) return std::nullopt;
@@ -55,7 +52,7 @@ std::optional<SaveLoadData> DataManager::Store() const {
 
 void DataManager::Initialized() {
   // Claiming, not the searching form: a search would find this very manager.
-  if (!engine::ManagerInstance<DataManager>::Claim(*this)) {
+  if (!ClaimInstance()) {
     Graph().Destroy(GetGameObject());
     return;
   }
@@ -119,8 +116,8 @@ LevelData* DataManager::Level(int64_t episode, int64_t level) const {
   return e ? At(e->m_LevelData, level) : nullptr;
 }
 
-bool DataManager::LevelIsUnlock(int32_t Episodeindex, int32_t Levelindex) const {
-  const LevelData* level = Level(Episodeindex, Levelindex);
+bool DataManager::LevelIsUnlock(int32_t episodeIndex, int32_t levelIndex) const {
+  const LevelData* level = Level(episodeIndex, levelIndex);
   return level && level->Unlock;
 }
 

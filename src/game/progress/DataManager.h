@@ -17,23 +17,20 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/runtime/ManagerComponent.h"
 #include "game/progress/GameData.h"
 #include "game/progress/SaveLoadData.h"
 
 namespace engine {
 template <class T>
 class TypeBuilder;
-class World;
 }
 
 namespace game {
 
-class DataManager : public engine::Component {
+// Instance(world): `world`'s live manager; may be absent.
+class DataManager : public engine::ManagerComponent<DataManager, engine::InstanceRead::Searching> {
  public:
-  // `world`'s live manager (searching form); may be absent.
-  static DataManager* Instance(engine::World& world);
-
   // The live tree. Empty when the save file held no game data and nothing replaced it; every
   // operation then does nothing and every query answers 0, false or "".
   std::unique_ptr<GameData> Data;
@@ -57,7 +54,7 @@ class DataManager : public engine::Component {
   void SaveAndLoad();
 
   // Indices are zero-based; outside the arrays the answer is false / "".
-  bool LevelIsUnlock(int32_t Episodeindex, int32_t Levelindex) const;
+  bool LevelIsUnlock(int32_t episodeIndex, int32_t levelIndex) const;
   std::string CurrentLevelScene() const;
   // Unlocks the level after CurrentLevel of CurrentEpisode, in memory only (no save). Nothing at
   // the episode's last level.

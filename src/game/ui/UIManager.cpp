@@ -10,7 +10,7 @@
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/platform/PlatformServices.h"
-#include "engine/core/ManagerInstance.h"
+#include "game/hub/GameManager.h"
 #include "game/hub/ScreenViewSender.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AddsCalling.h"
@@ -51,17 +51,6 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
 }
 REGISTER_COMPONENT(UIManager);
 
-UIManager* UIManager::Instance(engine::World& world) { return engine::ManagerInstance<UIManager>::Searching(world.Graph()); }
-
-void UIManager::Awake() {
-  engine::ManagerInstance<UIManager>::Claim(*this);
-  initFromHub_ = RegisterInit(*this, InitFromGameManager);
-}
-
-void UIManager::Start() {
-  if (!initFromHub_) Init();
-}
-
 void UIManager::OnEnable() {
   AddUpdate();
   if (!GameManager::Instance(World())) fader_ = StartRoutine(FadeWithoutHub(), "HUD fader");
@@ -87,13 +76,13 @@ void UIManager::Init() {
 }
 
 void UIManager::Focus(bool focus) {
-  isFocus = focus;
+  isFocus_ = focus;
   GameManager* hub = GameManager::Instance(World());
   if (hub) hub->SetControlls(!focus);
 }
 
-void UIManager::MissionComplete(int Coins) {
-  (void)Coins;  // the reward is carried, not shown
+void UIManager::MissionComplete(int coins) {
+  (void)coins;  // the reward is carried, not shown
   if (MissionCompletePanel) MissionCompletePanel->SetActive(true);
   AddsCalling::Show_Ads(World());
   Focus(true);
@@ -124,7 +113,7 @@ void UIManager::AdvanceLevel() {
   const int next = level > kLastLevelInOrder ? World().GetRandom().Range(1, 3) : level + 1;
   WritePref(World(), PrefKeys::Activity, next);
   LoadScene(kGameplayScene);
-  levelLoad_ = operation;
+  levelLoad_ = operation_;
 }
 
 void UIManager::SkipLevel() {
@@ -145,22 +134,20 @@ bool UIManager::IgnoredWhileLoading(const char* press) const {
   return true;
 }
 
-void UIManager::LoadScene(const std::string& str) { StartRoutine(LoadingRoutine(str), "LoadScene"); }
+void UIManager::LoadScene(const std::string& scene) { StartRoutine(LoadingRoutine(scene), "LoadScene"); }
 
 void UIManager::RateUs() { AddsCalling::Show_Rating(World()); }
 
-float UIManager::BoolFloat(bool Value, float PositiveValue, float NegativeValue) {
-  return Value ? PositiveValue : NegativeValue;
-}
+float UIManager::BoolFloat(bool value, float positive, float negative) { return value ? positive : negative; }
 
-bool UIManager::FloatBool(float value, float PositiveValue, float NegativeValue) {
-  (void)NegativeValue;
-  return engine::Approximately(value, PositiveValue);
+bool UIManager::FloatBool(float value, float positive, float negative) {
+  (void)negative;
+  return engine::Approximately(value, positive);
 }
 
 void UIManager::TickUpdate() {
   const float step = Time().DeltaTime();
-  const float target = isFocus ? 0.0f : 1.0f;
+  const float target = isFocus_ ? 0.0f : 1.0f;
   for (const auto& group : {ControlsGroup, HUDIndicatorGroup}) {
     if (engine::CanvasGroup* g = group.Get()) g->SetAlpha(engine::MoveTowards(g->Alpha(), target, step));
   }
@@ -175,10 +162,10 @@ std::string UIManager::PercentText(float progress) {
 engine::Routine UIManager::LoadingRoutine(std::string scene) {
   Time().SetTimeScale(1.0f);
   if (Loading) Loading->SetActive(true);
-  operation = World().Scenes().LoadSceneAsync(scene);
-  while (!operation.IsDone()) {
-    if (LoadingSlider) LoadingSlider->SetValue(SliderValue(operation.Progress()));
-    if (LoadingText) LoadingText->SetText(PercentText(operation.Progress()));
+  operation_ = World().Scenes().LoadSceneAsync(scene);
+  while (!operation_.IsDone()) {
+    if (LoadingSlider) LoadingSlider->SetValue(SliderValue(operation_.Progress()));
+    if (LoadingText) LoadingText->SetText(PercentText(operation_.Progress()));
     co_await engine::NextFrame();
   }
 }

@@ -13,22 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "game/hub/GameManager.h"
-#include "game/hub/IUpdateOptimizer.h"
-#include "engine/core/Component.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/hub/HubManager.h"
+#include "game/hub/IUpdateOptimizer.h"
 
 namespace game {
 
-class UIManager : public engine::Component, public IUpdateOptimizer {
+// Instance(world): the HUD of `world`'s loaded scenes; may be absent.
+class UIManager : public HubManager<UIManager, engine::InstanceRead::Searching>, public IUpdateOptimizer {
  public:
-  // The HUD of `world`'s loaded scenes (searching form); may be absent.
-  static UIManager* Instance(engine::World& world);
-
   bool InitFromGameManager = true;
   engine::Ref<engine::Button> ActionButton;
   engine::Ref<engine::CanvasGroup> ControlsGroup;
@@ -45,17 +42,17 @@ class UIManager : public engine::Component, public IUpdateOptimizer {
 
   void Init();
   void Focus(bool focus);
-  void MissionComplete(int Coins);
+  void MissionComplete(int coins);
   void Pause();
   void Resume();
   void Next();
   void SkipLevel();
-  void LoadScene(const std::string& str);
+  void LoadScene(const std::string& scene);
   // No effect, besides being ignored like Next during a level load.
   void Restart();
   void RateUs();
-  static float BoolFloat(bool Value, float PositiveValue, float NegativeValue);
-  static bool FloatBool(float value, float PositiveValue, float NegativeValue);
+  static float BoolFloat(bool value, float positive, float negative);
+  static bool FloatBool(float value, float positive, float negative);
   // The levels Next (and so SkipLevel) may go to from `level`: the following one up to level 5,
   // then 1 or 2 at random.
   static std::vector<int> NextLevels(int level);
@@ -64,9 +61,9 @@ class UIManager : public engine::Component, public IUpdateOptimizer {
   // The loading read-out for a load's progress: slider value 0..1 and percent text ("50%").
   static float SliderValue(float progress);
   static std::string PercentText(float progress);
-  bool IsFocus() const { return isFocus; }
+  bool IsFocus() const { return isFocus_; }
   // The load the loading routine follows; empty before one starts.
-  const engine::AsyncOperation& Operation() const { return operation; }
+  const engine::AsyncOperation& Operation() const { return operation_; }
 
   // Scene names this HUD loads.
   static constexpr const char* kGameplayScene = "GamePlay";
@@ -75,8 +72,6 @@ class UIManager : public engine::Component, public IUpdateOptimizer {
   static void Reflect(engine::TypeBuilder<UIManager>& t);
 
  protected:
-  void Awake() override;
-  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -88,11 +83,10 @@ class UIManager : public engine::Component, public IUpdateOptimizer {
   // True, after logging that `press` was ignored, while the level load is pending.
   bool IgnoredWhileLoading(const char* press) const;
 
-  engine::AsyncOperation operation;
+  engine::AsyncOperation operation_;
   engine::AsyncOperation levelLoad_;  // the load Next or SkipLevel started
   engine::RoutineId fader_;           // ticks the fader when there is no hub
-  bool isFocus = false;
-  bool initFromHub_ = false;
+  bool isFocus_ = false;
 };
 
 }  // namespace game

@@ -211,8 +211,8 @@ TEST_F(CameraComponentsTest, LookAxesSteerTheFreeLookCameraOnlyWhileThePlayerHas
 
 TEST_F(CameraComponentsTest, ManagerOperationsReachTheRig) {
   auto& manager = *game::CameraManager::Instance(World());
-  EXPECT_EQ(manager.camera.Get(), Object("Main Camera").GetComponent<engine::Camera>());
-  EXPECT_EQ(manager.Controller.Get(), Object("Player").GetComponent<game::ControllerInputManager>());
+  EXPECT_EQ(manager.Camera(), Object("Main Camera").GetComponent<engine::Camera>());
+  EXPECT_EQ(manager.Controller(), Object("Player").GetComponent<game::ControllerInputManager>());
 
   manager.CameraRotateTo(135.0f);
   EXPECT_FLOAT_EQ(FreeLook().XAxis().value, 135.0f);

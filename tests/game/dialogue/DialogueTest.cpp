@@ -126,7 +126,7 @@ TEST_F(DialogueTest, ThreeLinesTypeOneCharacterPerFrameUnderTheFocusCameraThenCl
   EXPECT_EQ(PanelTween(1), engine::TweenState::Playing) << "Init closes the panel";
 
   Trigger("Talk");
-  EXPECT_TRUE(Manager().isDialoging);
+  EXPECT_TRUE(Manager().IsDialoging());
   EXPECT_EQ(Name(), "Nurse Amy");
   EXPECT_EQ(Typed(), "H") << "the first character is on the label in the frame of the start";
   EXPECT_EQ(Nurse().actions, 1);
@@ -168,7 +168,7 @@ TEST_F(DialogueTest, ThreeLinesTypeOneCharacterPerFrameUnderTheFocusCameraThenCl
 
   Manager().DisplayNextSentence();  // after the last line
   EXPECT_EQ(LineEvents(), 3);
-  EXPECT_FALSE(Manager().isDialoging);
+  EXPECT_FALSE(Manager().IsDialoging());
   EXPECT_EQ(Nurse().defaultStates, 1);
   EXPECT_EQ(EndEvents(), 1);
   EXPECT_EQ(TalkCamera().Priority(), 0);
@@ -198,7 +198,7 @@ TEST_F(DialogueTest, AtEndDefaultStateFalseLeavesTheSpeakerActing) {
   Object("Talk").GetComponent<game::DialogueTrigger>()->dialogues.AtEndDefaultState = false;
   Trigger("Talk");
   for (int press = 0; press < 3; ++press) Manager().DisplayNextSentence();
-  EXPECT_FALSE(Manager().isDialoging);
+  EXPECT_FALSE(Manager().IsDialoging());
   EXPECT_EQ(Nurse().defaultStates, 0);
   EXPECT_EQ(EndEvents(), 1);
 }
@@ -207,9 +207,9 @@ TEST_F(DialogueTest, WithoutFocusOnlyTheErrorIsWritten) {
   Object("Talk").GetComponent<game::DialogueTrigger>()->dialogues.Focus.Reset();
   Trigger("Talk");
   EXPECT_TRUE(log_.Contains("There is No Focus For Dialogue", engine::LogLevel::Error));
-  EXPECT_FALSE(Manager().isDialoging);
+  EXPECT_FALSE(Manager().IsDialoging());
   EXPECT_FALSE(HudFocus());
-  EXPECT_TRUE(Manager().AllDialogues.empty());
+  EXPECT_EQ(Manager().LinesLeft(), 0u);
   EXPECT_EQ(Typed(), "");
   EXPECT_EQ(Nurse().actions, 0);
 }
@@ -218,13 +218,13 @@ TEST_F(DialogueTest, RestartingWhileOpenDropsTheFirstConversationsEnd) {
   Trigger("Talk");
   Manager().DisplayNextSentence();
   Trigger("Player Talk");
-  EXPECT_EQ(Manager().AllDialogues.size(), 0u) << "refilled with the one line of the new conversation, now shown";
+  EXPECT_EQ(Manager().LinesLeft(), 0u) << "refilled with the one line of the new conversation, now shown";
   EXPECT_EQ(Name(), "Player") << "a player dialogue without a Human shows the player's name";
   EXPECT_EQ(Typed(), "O");
   Frames(10);
   EXPECT_TRUE(log_.Contains("Player: \"On my way\""));
   Manager().DisplayNextSentence();
-  EXPECT_FALSE(Manager().isDialoging);
+  EXPECT_FALSE(Manager().IsDialoging());
   EXPECT_EQ(EndEvents(), 0) << "Talk's end event never runs; Player Talk has none";
 }
 
@@ -235,7 +235,7 @@ TEST_F(DialogueTest, NoLinesOpensAndClosesAtOnceAndStrayPressesDoNothing) {
   EXPECT_FALSE(HudFocus());
 
   Trigger("Empty");
-  EXPECT_FALSE(Manager().isDialoging);
+  EXPECT_FALSE(Manager().IsDialoging());
   EXPECT_EQ(EndEvents(), 1);
   EXPECT_EQ(Nurse().defaultStates, 1);
   EXPECT_EQ(TalkCamera().Priority(), 0);

@@ -7,6 +7,7 @@
 #include "engine/reflect/Reflection.h"
 #include "game/movement/ControllerInputManager.h"
 #include "game/hub/GameManager.h"
+#include "game/hub/HubManager.h"
 #include "game/hub/IUpdateOptimizer.h"
 #include "engine/core/SceneGraph.h"
 #include "support/GameFixture.h"
@@ -22,15 +23,10 @@ std::vector<std::string>& Calls() {
 }
 
 // A scene-wide manager as the game's managers are: registers Init with the hub when created.
-struct ProbeManager : engine::Component {
+struct ProbeManager : game::HubManager<ProbeManager, engine::InstanceRead::Plain> {
   std::string Label;
   bool InitFromGameManager = true;
-  bool fromHub = false;
   void Init() { Calls().push_back(Label + ".Init"); }
-  void Awake() override { fromHub = game::RegisterInit(*this, InitFromGameManager); }
-  void Start() override {
-    if (!fromHub) Init();
-  }
   static void Reflect(engine::TypeBuilder<ProbeManager>& t) {
     t.field("Label", &ProbeManager::Label).field("InitFromGameManager", &ProbeManager::InitFromGameManager);
   }
@@ -72,8 +68,10 @@ TEST_F(GameManagerTest, FirstFrameSetsFrameRateTakesControllerAndRunsInitsOnceIn
   LoadScene("Hub", kScene);
   EXPECT_TRUE(Calls().empty()) << "nothing runs before the first frame";
   Frames(3);
-  // A registered before the hub's own Awake ran: managers find the hub by searching.
+  // A registered before the hub's own Awake ran: managers find the hub by searching. B and Self
+  // are not Instance, and initialise all the same.
   EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Init", "B.Init", "Self.Init", "T.Tick", "T.Tick", "T.Tick"}));
+  EXPECT_EQ(ProbeManager::Instance(World()), Object("A").GetComponent<ProbeManager>());
   EXPECT_EQ(Time().TargetFrameRate(), 60);
   GameManager& hub = *GameManager::Instance(World());
   ASSERT_NE(hub.Controls(), nullptr);
