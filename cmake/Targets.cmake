@@ -44,9 +44,6 @@ function(wr_library target)
     return()
   endif()
   set_property(GLOBAL APPEND PROPERTY WR_LIBRARIES ${target})
-  if(target MATCHES "^engine_")
-    set_property(GLOBAL APPEND PROPERTY WR_ENGINE_LIBRARIES ${target})
-  endif()
 endfunction()
 
 # The dependency rule as a build step of `target`, before its sources compile: it runs again when
@@ -99,48 +96,87 @@ function(wr_publish_folder target folder)
   endif()
 endfunction()
 
-# Components register themselves from static initialisers that nothing else references, so the
-# executables link every library whole. These two targets carry the archives only (no include
-# directories): what a file may include still follows from what its target declares.
-#   wr_engine_archives   every engine library
-#   wr_all_archives      every library
+# Components register themselves from static initialisers that nothing else references, so an
+# executable links the libraries whose components it may meet whole. wr_all_archives carries every
+# library's archive (no include directories: what a file may include still follows from what its
+# target declares), for the game, the benchmarks and whatever loads the shipped scenes.
 function(wr_define_archive_sets)
-  get_property(engine GLOBAL PROPERTY WR_ENGINE_LIBRARIES)
   get_property(all GLOBAL PROPERTY WR_LIBRARIES)
-  wr_whole_archive(wr_engine_archives "${engine}")
-  wr_whole_archive(wr_all_archives "${all}")
+  add_library(wr_all_archives INTERFACE)
+  wr_link_whole(wr_all_archives INTERFACE "${all}")
 endfunction()
 
-function(wr_whole_archive name libs)
-  add_library(${name} INTERFACE)
+# Links `libs` whole into `target` (archives only, in the given scope).
+function(wr_link_whole target scope libs)
   set(archives "")
   set(linkOnly "")
-  foreach(lib ${libs})
+  foreach(lib IN LISTS libs)
     list(APPEND archives "$<TARGET_FILE:${lib}>")
     list(APPEND linkOnly "$<LINK_ONLY:${lib}>")
   endforeach()
-  target_link_options(${name} INTERFACE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
-  target_link_libraries(${name} INTERFACE ${linkOnly})
+  target_link_options(${target} ${scope} "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+  target_link_libraries(${target} ${scope} ${linkOnly})
+endfunction()
+
+# Sets <out> to the libraries of ours (those wr_all_archives holds) that `targets` stand on, they
+# included: everything reachable through their link dependencies.
+function(wr_library_closure out)
+  get_property(ours GLOBAL PROPERTY WR_LIBRARIES)
+  set(todo ${ARGN})
+  set(seen "")
+  while(todo)
+    list(POP_FRONT todo lib)
+    if(lib IN_LIST seen OR NOT TARGET ${lib})
+      continue()
+    endif()
+    get_target_property(imported ${lib} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(links ${lib} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      foreach(link IN LISTS links)
+        if(link MATCHES "^\\$<LINK_ONLY:(.+)>$")  # a static library's PRIVATE dependency
+          list(APPEND todo ${CMAKE_MATCH_1})
+        elseif(NOT link MATCHES "^\\$<")
+          list(APPEND todo ${link})
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+  set(closure "")
+  foreach(lib IN LISTS ours)
+    if(lib IN_LIST seen)
+      list(APPEND closure ${lib})
+    endif()
+  endforeach()
+  set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
 # One GoogleTest executable per test folder, registered with CTest case by case. DEPS are the
-# libraries whose headers the tests include; the test links every library of its layer whole
-# (engine tests: the engine; game and app tests: everything).
-#   wr_test(<name> DEPS <targets...>)
+# libraries whose headers the tests include. The test links whole the libraries those stand on,
+# and no others: it relinks only when one of them changes, and only their components are
+# registered, so a scene naming another library's component fails to load ("unknown component
+# type"). COMPONENTS: libraries whose components the tests' scenes place without including a
+# header of theirs. EVERY_COMPONENT: for tests that load the shipped scenes or list the registry;
+# they link every library whole.
+#   wr_test(<name> [EVERY_COMPONENT] DEPS <targets...> [COMPONENTS <targets...>])
 function(wr_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "EVERY_COMPONENT" "" "DEPS;COMPONENTS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()  # a folder being started
   endif()
   add_executable(test_${name} ${sources})
   target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  if(name MATCHES "^engine_")
-    set(archives wr_engine_archives)
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main)
+  if(ARG_EVERY_COMPONENT)
+    target_link_libraries(test_${name} PRIVATE wr_all_archives)
   else()
-    set(archives wr_all_archives)
+    wr_library_closure(closure ${ARG_DEPS} ${ARG_COMPONENTS} test_support)
+    wr_link_whole(test_${name} PRIVATE "${closure}")
   endif()
-  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} test_support ${archives} GTest::gmock GTest::gtest_main)
   wr_test_compile_options(test_${name})
   # No test sees the desktop's display: a play run in a test is headless wherever it runs, and a
   # window test brings its own X server.
