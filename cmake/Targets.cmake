@@ -99,7 +99,7 @@ endfunction()
 # Components register themselves from static initialisers that nothing else references, so an
 # executable links the libraries whose components it may meet whole. wr_all_archives carries every
 # library's archive (no include directories: what a file may include still follows from what its
-# target declares), for the game, the benchmarks and whatever loads the shipped scenes.
+# target declares), for the game, the fuzzers and whatever loads the shipped scenes.
 function(wr_define_archive_sets)
   get_property(all GLOBAL PROPERTY WR_LIBRARIES)
   add_library(wr_all_archives INTERFACE)
