@@ -17,8 +17,9 @@
 
 cmake_policy(VERSION 3.25)
 
-# The engine's ranks, lowest first: the rank of a library is the number of its row. Read from the
-# dependency graph as it stands; a row depends only on the rows above it.
+# The engine's ranks, lowest first: a library's rank is the number of its row, counting from 0.
+# Drawn from the dependency graph as it stands: each row depends only on rows above it. A new
+# engine folder takes the lowest row above everything it includes.
 set(WR_ENGINE_RANKS
   "foundation: math content files input"        # nothing of ours
   "core: core"                                  # the object model
