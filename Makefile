@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 SECONDS_TO_FUZZ ?= 60
 
-.PHONY: deps build run test test-sanitize bench fuzz-build fuzz fuzz-content clean
+.PHONY: deps build game run test test-sanitize bench fuzz-build fuzz fuzz-content clean
 
 deps:
 	@scripts/install-deps
@@ -11,8 +11,13 @@ build: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# The game executable alone (build/wardrounds), without the tests and benchmarks.
+game: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target wardrounds
+
 # From a fresh install each time, so every run shows the same playthrough.
-run: build
+run: game
 	@rm -rf build/run-data
 	build/wardrounds play --headless --autopilot --seconds 20 --data-dir build/run-data
 
