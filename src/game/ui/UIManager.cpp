@@ -73,10 +73,12 @@ engine::Routine UIManager::FadeWithoutHub() {
 void UIManager::Init() {
   if (ControlsGroup) ControlsGroup->SetAlpha(0.0f);
   if (ActionButton) ActionButton->GetGameObject().SetActive(false);
+  FadedGroupsTakeInput();
 }
 
 void UIManager::Focus(bool focus) {
   isFocus_ = focus;
+  FadedGroupsTakeInput();
   GameManager* hub = GameManager::Instance(World());
   if (hub) hub->SetControlls(!focus);
 }
@@ -150,6 +152,15 @@ void UIManager::TickUpdate() {
   const float target = isFocus_ ? 0.0f : 1.0f;
   for (const auto& group : {ControlsGroup, HUDIndicatorGroup}) {
     if (engine::CanvasGroup* g = group.Get()) g->SetAlpha(engine::MoveTowards(g->Alpha(), target, step));
+  }
+}
+
+void UIManager::FadedGroupsTakeInput() {
+  for (const auto& group : {ControlsGroup, HUDIndicatorGroup}) {
+    if (engine::CanvasGroup* g = group.Get()) {
+      g->SetInteractable(!isFocus_);
+      g->SetBlocksRaycasts(!isFocus_);
+    }
   }
 }
 
