@@ -22,6 +22,9 @@ struct PlayOptions {
   // In-process callers keep HTTP requests (analytics hits) recorded, never sent; the command
   // line sends them unless --offline is given.
   bool offline = true;
+  // The device reports no network connection (--offline, which also keeps requests recorded):
+  // the no-connection message and the offline paths of the game can be played.
+  bool deviceOffline = false;
   bool untilClosed = false;   // the window plays until closed, not for `seconds`
   bool autopilot = false;     // press what a player would press
   int level = -1;             // the level the autopilot chooses; -1: the highest unlocked

@@ -13,6 +13,7 @@
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/EventSystem.h"
 #include "frontend/CameraSource.h"
@@ -144,6 +145,8 @@ int64_t PlayInWindow(engine::World& world, const WindowPlayOptions& options) {
     last = now;
 
     HandleEvents(s, window);
+    // The device's screen is the window, resized or not (the analytics sender reads it).
+    world.Platform().SetScreenSize({window.Width(), window.Height()});
     if (s.focused) {
       world.Frame(static_cast<float>(std::min(elapsed, kLongestFrame)));
       ++frames;

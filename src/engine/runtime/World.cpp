@@ -35,6 +35,7 @@ World::World(WorldOptions options)
       platform_(options.platform ? std::move(options.platform) : std::make_unique<PlatformServices>()),
       settings_(options.settings ? std::move(options.settings) : std::make_unique<ServiceSettings>()) {
   Log::SetClock(this, [this] { return time_->GameTime(); });
+  platform_->TraceTo(&graph_->GetTrace());
 }
 
 World::~World() {

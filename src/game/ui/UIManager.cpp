@@ -175,8 +175,11 @@ engine::Routine UIManager::LoadingRoutine(std::string scene) {
   if (Loading) Loading->SetActive(true);
   operation_ = World().Scenes().LoadSceneAsync(scene);
   while (!operation_.IsDone()) {
+    const std::string percent = PercentText(operation_.Progress());
     if (LoadingSlider) LoadingSlider->SetValue(SliderValue(operation_.Progress()));
-    if (LoadingText) LoadingText->SetText(PercentText(operation_.Progress()));
+    if (LoadingText) LoadingText->SetText(percent);
+    // The transcript's read-out line, as the menus and the environment loader write it.
+    engine::Log::Info("Loading " + scene + ": " + percent, this);
     co_await engine::NextFrame();
   }
 }

@@ -4,6 +4,9 @@
 // gameplay buttons: pause, resume, next level, skip level, load a scene with a progress read-out,
 // rate.
 //
+// The loading routine writes each read-out to the log ("Loading GamePlay: 33%"), as the other
+// loaders do.
+//
 // Choices of this HUD:
 // - The fader ticks from the hub's tick list; in a scene without a hub it ticks from a routine of
 //   its own, so the controls Init hides still fade in.
