@@ -107,7 +107,8 @@ void AddPlay(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
                  "The device reports no network connection; HTTP requests (analytics hits) are kept in the run, never sent");
   play->add_flag("--autopilot", options->autopilot, "Play through the HUD as a player would");
   play->add_option("--level", options->level,
-                   "Level the autopilot chooses on the level selection (default: the highest unlocked)")
+                   "Level (from 0) the autopilot chooses on the level selection; one no page offers, or a locked one, "
+                   "stops the run with exit code 1 (default: the highest unlocked)")
       ->check(WholeNumber(0, 1000));
   play->add_flag("--skip-cutscenes", options->skipCutscenes, "The autopilot skips cutscenes that can be skipped")
       ->needs("--autopilot");

@@ -100,7 +100,9 @@ int Play(const PlayOptions& options, std::FILE* out) {
     engine::AddStandardSystems(world, recorded ? engine::Network::Recorded : engine::Network::Live);
     PlayInstruments instruments(world, options, out);  // before the autopilot: scripted input comes first
     tracedPreferences.TraceTo(&world.GetTrace());
-    if (options.autopilot) world.AddSystem<Autopilot>(world, instruments.Recorder(), options.level, options.skipCutscenes);
+    const Autopilot* autopilot =
+        options.autopilot ? &world.AddSystem<Autopilot>(world, instruments.Recorder(), options.level, options.skipCutscenes)
+                          : nullptr;
 
     const engine::ProjectSettings settings = engine::ProjectSettings::Read(world.Assets());
     settings.Apply(world.Graph().LayerNames());
@@ -117,7 +119,9 @@ int Play(const PlayOptions& options, std::FILE* out) {
     engine::Log::Info("Stopped after " + std::to_string(world.GetTime().FrameCount()) + " frames");
     WriteStopAccount(world, out);
     instruments.Finish();
-    return 0;
+    // The autopilot could not play the level it was asked for: a script must not take the run
+    // for one that did.
+    return autopilot && autopilot->Failed() ? 1 : 0;
   } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "%s\n", e.what());
   } catch (const std::bad_alloc&) {

@@ -136,7 +136,7 @@ int64_t PlayInWindow(engine::World& world, const WindowPlayOptions& options) {
   int64_t frames = 0;
   double drawSeconds = 0.0;
   Clock::time_point last = Clock::now();
-  while (!s.quit && (options.untilClosed || world.GetTime().UnscaledTime() < options.seconds)) {
+  while (!s.quit && !world.StopRequested() && (options.untilClosed || world.GetTime().UnscaledTime() < options.seconds)) {
     const int rate = world.GetTime().TargetFrameRate() > 0 ? world.GetTime().TargetFrameRate() : 60;
     const Clock::time_point deadline = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     std::this_thread::sleep_until(deadline);

@@ -30,7 +30,9 @@ struct WindowPlayOptions {
   int height = 720;
 };
 
-// Returns the number of frames run. Throws std::runtime_error when the window cannot open.
+// Plays until the window is closed, `seconds` have passed (unless `untilClosed`), or the World
+// asks to stop (World::RequestStop). Returns the number of frames run. Throws std::runtime_error
+// when the window cannot open.
 int64_t PlayInWindow(engine::World& world, const WindowPlayOptions& options);
 
 }  // namespace frontend

@@ -96,7 +96,7 @@ void World::Frame(float unscaledDeltaTime) {
 }
 
 void World::RunFrames(int64_t count, float frameLength) {
-  for (int64_t i = 0; i < count; ++i) Frame(frameLength);
+  for (int64_t i = 0; i < count && !stopRequested_; ++i) Frame(frameLength);
 }
 
 int64_t World::FramesIn(double seconds, float frameLength) {
