@@ -3,7 +3,9 @@
 #include "app/AutopilotStick.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -61,6 +63,30 @@ bool HasWorkFor(const game::TriggerEvents& zone, const engine::GameObject& playe
 }
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+// The level a level-selection page offers: the argument of its button's Select_Level call; -1
+// for a page without one.
+int LevelOffered(const engine::GameObject* page) {
+  engine::Button* button = ButtonOn(page);
+  if (!button) return -1;
+  for (const engine::PersistentCall& call : button->OnClick().PersistentCalls()) {
+    if (call.type && call.op && call.type->Name() == "ScrollSnapRect" && call.op->name == "Select_Level" &&
+        call.argument.kind == engine::ArgKind::Int) {
+      return call.argument.intValue;
+    }
+  }
+  return -1;
+}
+
+// "0, 1, 2 and 3".
+std::string ListOf(const std::vector<int>& levels) {
+  std::string text;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    if (i) text += i + 1 == levels.size() ? " and " : ", ";
+    text += std::to_string(levels[i]);
+  }
+  return text.empty() ? "none" : text;
+}
 }  // namespace
 
 Autopilot::Autopilot(engine::World& world, engine::InputRecorder* recorder, int level, bool skipCutscenes)
@@ -175,9 +201,29 @@ game::TriggerEvents* Autopilot::NextZone(const engine::GameObject& player) const
 }
 
 void Autopilot::ChooseLevel(game::ScrollSnapRect& selection, double now) {
-  if (selection.Levels.empty() || selection.IsEasing()) return;
-  const int last = static_cast<int>(selection.Levels.size()) - 1;
-  const int wanted = std::clamp(level_ >= 0 ? level_ : game::ReadPref(world_, game::PrefKeys::UnLockedActivity), 0, last);
+  if (failed_ || selection.Levels.empty() || selection.IsEasing()) return;
+  std::vector<int> offered;  // by page
+  for (const engine::Ref<engine::GameObject>& page : selection.Levels) offered.push_back(LevelOffered(page.Get()));
+  int wanted = -1;  // the page
+  if (level_ >= 0) {
+    const auto found = std::find(offered.begin(), offered.end(), level_);
+    if (found == offered.end()) {
+      std::vector<int> levels;
+      std::copy_if(offered.begin(), offered.end(), std::back_inserter(levels), [](int l) { return l >= 0; });
+      GiveUp("no page offers level " + std::to_string(level_) + " (the pages offer levels " + ListOf(levels) + ")");
+      return;
+    }
+    wanted = static_cast<int>(found - offered.begin());
+  } else {
+    // The highest unlocked level a page offers; past every page, the last page.
+    const int unlocked = game::ReadPref(world_, game::PrefKeys::UnLockedActivity);
+    for (size_t page = 0; page < offered.size(); ++page) {
+      if (offered[page] >= 0 && offered[page] <= unlocked && (wanted < 0 || offered[page] > offered[static_cast<size_t>(wanted)])) {
+        wanted = static_cast<int>(page);
+      }
+    }
+    if (wanted < 0) wanted = std::clamp(unlocked, 0, static_cast<int>(offered.size()) - 1);
+  }
   const int page = selection.CurrentPage();
   if (page < wanted) {
     Consider(Pressable(ButtonOn(selection.nextButton.Get())), "the next page", now, true);
@@ -187,12 +233,21 @@ void Autopilot::ChooseLevel(game::ScrollSnapRect& selection, double now) {
     Consider(Pressable(ButtonOn(selection.prevButton.Get())), "the previous page", now, true);
     return;
   }
-  engine::Button* level = ButtonOn(selection.Levels[static_cast<size_t>(wanted)].Get());
-  if (level && !Pressable(level) && !toldLocked_) {
-    toldLocked_ = true;
-    engine::Log::Info("Autopilot: level " + std::to_string(wanted) + " is locked");
+  const int level = offered[static_cast<size_t>(wanted)];
+  const std::string name = "level " + std::to_string(level >= 0 ? level : wanted);
+  engine::Button* button = ButtonOn(selection.Levels[static_cast<size_t>(wanted)].Get());
+  if (button && !Pressable(button)) {
+    GiveUp(name + " is locked");
+    return;
   }
-  Consider(Pressable(level), "level " + std::to_string(wanted), now);
+  Consider(Pressable(button), name, now);
+}
+
+void Autopilot::GiveUp(const std::string& why) {
+  failed_ = true;
+  waitingFor_.Reset();
+  engine::Log::Info("Autopilot: " + why + "; stopping");
+  world_.RequestStop();
 }
 
 void Autopilot::Consider(engine::Button* button, const std::string& what, double now, bool again) {

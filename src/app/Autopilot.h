@@ -4,7 +4,10 @@
 // screen and, after a human-like pause of a second, presses what a player would press:
 // - the main menu's Play;
 // - on the level selection, Next or Previous until the chosen level's page has come to rest,
-//   then that level's button (the chosen level: `level`, or the highest unlocked one);
+//   then that level's button (the chosen level: `level`, or the highest unlocked one). A page
+//   offers the level its button's Select_Level call names. When no page offers the chosen level,
+//   or its page shows it locked, the autopilot says so and stops the run (World::RequestStop),
+//   and Failed() is true: the run did not do what was asked;
 // - in gameplay, the action button when it is shown, and Next on the completion panel; while
 //   neither is up it walks the player with the stick (AutopilotStick.h) to the nearest trigger
 //   zone that has something to do when the player enters and that it has not reached yet, along
@@ -14,6 +17,7 @@
 // - in a skippable cutscene, the skip button, only when asked to (`skipCutscenes`).
 // Next comes first, then the continue button, the skip button and the action button.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -41,7 +45,8 @@ class Autopilot final : public engine::EngineSystem {
   static constexpr double kReactionSeconds = 1.0;
   // Plays `world`, whose system it becomes: world.AddSystem<Autopilot>(world). Its presses are
   // reported to `recorder` (play --record) as clicks, when there is one; it must outlive them.
-  // `level` is the level to choose on the level selection; negative: the highest unlocked.
+  // `level` is the level to choose on the level selection (a level index, as "Activity" holds
+  // it); negative: the highest unlocked one a page offers.
   // `skipCutscenes`: press the skip button of skippable cutscenes (otherwise they play through).
   // Zones and the guidance line's corners count as reached within this distance, along the ground.
   static constexpr float kReachedMetres = 0.5f;
@@ -50,9 +55,13 @@ class Autopilot final : public engine::EngineSystem {
   explicit Autopilot(engine::World& world, engine::InputRecorder* recorder = nullptr, int level = -1,
                      bool skipCutscenes = false);
   void AfterLateUpdate(float deltaTime) override;
+  // Whether the chosen level could not be chosen (no page offers it, or it is locked).
+  bool Failed() const { return failed_; }
 
  private:
   void ChooseLevel(game::ScrollSnapRect& selection, double now);
+  // Says why the chosen level cannot be played and stops the run.
+  void GiveUp(const std::string& why);
   // The continue button of an open conversation whose line is fully typed; absent otherwise.
   engine::Button* ContinueButton();
   // The skip button of the cutscene playing, when it is shown and skipping is asked for.
@@ -75,7 +84,7 @@ class Autopilot final : public engine::EngineSystem {
   engine::Ref<engine::Button> waitingFor_;
   engine::Ref<engine::Button> pressed_;
   double seenSince_ = 0.0;
-  bool toldLocked_ = false;
+  bool failed_ = false;
   AutopilotStick& stick_;
   std::vector<engine::Ref<game::TriggerEvents>> reached_;
   engine::Ref<game::TriggerEvents> walkingTo_;

@@ -103,10 +103,12 @@ void AddPlay(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
   CLI::App* play = app.add_subcommand("play", "Run the game");
   AddGlobalOptions(*play, *globals);
   play->add_flag("--headless", options->headless, "Run without a window (the default where there is no display)");
-  play->add_flag("--offline", options->offline, "Keep HTTP requests (analytics hits) in the run instead of sending them");
+  play->add_flag("--offline", options->deviceOffline,
+                 "The device reports no network connection; HTTP requests (analytics hits) are kept in the run, never sent");
   play->add_flag("--autopilot", options->autopilot, "Play through the HUD as a player would");
   play->add_option("--level", options->level,
-                   "Level the autopilot chooses on the level selection (default: the highest unlocked)")
+                   "Level (from 0) the autopilot chooses on the level selection; one no page offers, or a locked one, "
+                   "stops the run with exit code 1 (default: the highest unlocked)")
       ->check(WholeNumber(0, 1000));
   play->add_flag("--skip-cutscenes", options->skipCutscenes, "The autopilot skips cutscenes that can be skipped")
       ->needs("--autopilot");
@@ -130,6 +132,7 @@ void AddPlay(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
     options->dataDir = globals->dataDir;
     options->contentDir = globals->contentDir;
     options->untilClosed = play->count("--seconds") == 0;
+    options->offline = options->deviceOffline;
     std::string error;
     for (const std::string& shot : *screenshots) options->screenshots.push_back(*frontend::ParseScreenshotRequest(shot, error));
     Exit([&] { return Play(*options, stdout); });

@@ -91,14 +91,18 @@ int Play(const PlayOptions& options, std::FILE* out) {
     worldOptions.preferences = std::move(preferences);
     worldOptions.platform = std::make_unique<engine::PlatformServices>(
         dataDir, [](std::string_view warning) { engine::Log::Warning(warning); });
+    worldOptions.platform->SetInternetReachable(!options.deviceOffline);
     worldOptions.settings = std::make_unique<engine::ServiceSettings>(engine::ServiceSettings::Read(
         std::filesystem::path(options.contentDir) / "settings.yaml",
         options.settingsFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.settingsFile)));
     engine::World world(std::move(worldOptions));
-    engine::AddStandardSystems(world, options.offline ? engine::Network::Recorded : engine::Network::Live);
+    const bool recorded = options.offline || options.deviceOffline;
+    engine::AddStandardSystems(world, recorded ? engine::Network::Recorded : engine::Network::Live);
     PlayInstruments instruments(world, options, out);  // before the autopilot: scripted input comes first
     tracedPreferences.TraceTo(&world.GetTrace());
-    if (options.autopilot) world.AddSystem<Autopilot>(world, instruments.Recorder(), options.level, options.skipCutscenes);
+    const Autopilot* autopilot =
+        options.autopilot ? &world.AddSystem<Autopilot>(world, instruments.Recorder(), options.level, options.skipCutscenes)
+                          : nullptr;
 
     const engine::ProjectSettings settings = engine::ProjectSettings::Read(world.Assets());
     settings.Apply(world.Graph().LayerNames());
@@ -108,13 +112,16 @@ int Play(const PlayOptions& options, std::FILE* out) {
       engine::Log::Info("Scene loaded: " + loaded.Name() + ModeName(mode));
     });
     engine::Log::Info(std::string(*window ? "Playing in a window" : "Playing headless") + " from scene '" + scene +
-                      "', seed " + std::to_string(options.seed) + (options.autopilot ? ", autopilot on" : ""));
+                      "', seed " + std::to_string(options.seed) + (options.autopilot ? ", autopilot on" : "") +
+                      (options.deviceOffline ? ", offline" : ""));
     world.Scenes().LoadSceneNow(scene);
     Run(world, options, *window);
     engine::Log::Info("Stopped after " + std::to_string(world.GetTime().FrameCount()) + " frames");
     WriteStopAccount(world, out);
     instruments.Finish();
-    return 0;
+    // The autopilot could not play the level it was asked for: a script must not take the run
+    // for one that did.
+    return autopilot && autopilot->Failed() ? 1 : 0;
   } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "%s\n", e.what());
   } catch (const std::bad_alloc&) {

@@ -22,9 +22,12 @@ struct PlayOptions {
   // In-process callers keep HTTP requests (analytics hits) recorded, never sent; the command
   // line sends them unless --offline is given.
   bool offline = true;
+  // The device reports no network connection (--offline, which also keeps requests recorded):
+  // the no-connection message and the offline paths of the game can be played.
+  bool deviceOffline = false;
   bool untilClosed = false;   // the window plays until closed, not for `seconds`
   bool autopilot = false;     // press what a player would press
-  int level = -1;             // the level the autopilot chooses; -1: the highest unlocked
+  int level = -1;             // the level index the autopilot chooses; -1: the highest unlocked
   bool skipCutscenes = false; // the autopilot presses the skip button of skippable cutscenes
   std::string scene;          // empty: the first scene of game.yaml
   double seconds = 10.0;      // of unscaled time
@@ -41,7 +44,8 @@ struct PlayOptions {
   std::vector<frontend::ScreenshotRequest> screenshots;  // window only
 };
 
-// Returns the process exit code.
+// Returns the process exit code: 1 when the run could not start, or when the autopilot could not
+// choose the level asked for (no page offers it, or it is locked) and stopped the run early.
 int Play(const PlayOptions& options, std::FILE* out);
 
 }  // namespace app

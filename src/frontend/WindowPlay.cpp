@@ -13,6 +13,7 @@
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/EventSystem.h"
 #include "frontend/CameraSource.h"
@@ -135,7 +136,7 @@ int64_t PlayInWindow(engine::World& world, const WindowPlayOptions& options) {
   int64_t frames = 0;
   double drawSeconds = 0.0;
   Clock::time_point last = Clock::now();
-  while (!s.quit && (options.untilClosed || world.GetTime().UnscaledTime() < options.seconds)) {
+  while (!s.quit && !world.StopRequested() && (options.untilClosed || world.GetTime().UnscaledTime() < options.seconds)) {
     const int rate = world.GetTime().TargetFrameRate() > 0 ? world.GetTime().TargetFrameRate() : 60;
     const Clock::time_point deadline = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     std::this_thread::sleep_until(deadline);
@@ -144,6 +145,8 @@ int64_t PlayInWindow(engine::World& world, const WindowPlayOptions& options) {
     last = now;
 
     HandleEvents(s, window);
+    // The device's screen is the window, resized or not (the analytics sender reads it).
+    world.Platform().SetScreenSize({window.Width(), window.Height()});
     if (s.focused) {
       world.Frame(static_cast<float>(std::min(elapsed, kLongestFrame)));
       ++frames;

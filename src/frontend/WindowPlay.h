@@ -5,7 +5,8 @@
 // long as the wall-clock time it took, at most a tenth of a second, so a slow machine plays slower
 // rather than in jumps. While the window does not have the focus the game stands still (no frames
 // run) and says so. Screenshots are taken at the first frame whose game time reaches their
-// moment, after the HUD is drawn.
+// moment, after the HUD is drawn. The device's screen size (PlatformServices::ScreenSize) is the
+// window's drawable size, kept up to date before each frame.
 //
 // Keys besides the game's (WindowInput.h): E presses the HUD's action button, Escape also pauses
 // and resumes the gameplay HUD, F1 shows the properties panel, F2 the trigger zones, F3 the IK targets.
@@ -29,7 +30,9 @@ struct WindowPlayOptions {
   int height = 720;
 };
 
-// Returns the number of frames run. Throws std::runtime_error when the window cannot open.
+// Plays until the window is closed, `seconds` have passed (unless `untilClosed`), or the World
+// asks to stop (World::RequestStop). Returns the number of frames run. Throws std::runtime_error
+// when the window cannot open.
 int64_t PlayInWindow(engine::World& world, const WindowPlayOptions& options);
 
 }  // namespace frontend

@@ -136,6 +136,46 @@ TEST_F(CommandLineTest, PlayStartsWhateverStateTheDataDirectoryIsIn) {
   }
 }
 
+// `play --offline`: the device reports no connection, so the menu's no-connection message shows
+// and Skip on the pause panel does nothing; online, Skip unlocks a level and reloads the gameplay
+// scene with the HUD's read-out. (Runs that send nothing: the splash only with --offline, and the
+// gameplay scene has no analytics sender.)
+TEST_F(CommandLineTest, OfflineTheNoConnectionPathsArePlayed) {
+  const fs::path skip = output_.Path() / "skip.yaml";
+  std::ofstream(skip) << "- {at: 2, click: HUD/Controls/PauseButton}\n- {at: 2, click: HUD/Pause/Skip}\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> says, never;
+  };
+  const Case cases[] = {
+      {{"play", "--headless", "--offline", "--seconds", "9", "--data-dir", "DATA"},
+       {"from scene 'Splash', seed 5489, offline\n", "Scene loaded: Main Menu", "Dialog opened: \"No Internet!\""},
+       {}},
+      {{"play", "--headless", "--offline", "--scene", "Gameplay", "--seconds", "4", "--input", skip.string(), "--data-dir", "DATA"},
+       {"Reception: greet the patient"},
+       {"Preference \"UnLocked_Activity\"", "Loading GamePlay", "Ad requested: rewarded video"}},
+      {{"play", "--headless", "--scene", "Gameplay", "--seconds", "4", "--input", skip.string(), "--data-dir", "DATA"},
+       {"Preference \"UnLocked_Activity\" = 1", "Preference \"Activity\" = 1", "Loading GamePlay: 0%",
+        "Loading GamePlay: 100%", "Scene loaded: Gameplay", "Ward Round Activity Start"},
+       {"offline", "No Internet!"}},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += " '" + arg + "'";
+    SCOPED_TRACE(line);
+    fs::remove_all(data_.Path());
+    const Outcome run = Command(c.args);
+    EXPECT_EQ(run.code, 0) << run.out;
+    size_t at = 0;
+    for (const std::string& step : c.says) {
+      const size_t found = run.out.find(step, at);
+      EXPECT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << run.out;
+      if (found != std::string::npos) at = found + step.size();
+    }
+    for (const std::string& text : c.never) EXPECT_EQ(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+  }
+}
+
 // A long run is counted in 64 bits, never wrapped to nothing.
 TEST(PlayCommand, LongRunsAreCountedInFull) {
   struct Case {

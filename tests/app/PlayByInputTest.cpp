@@ -247,6 +247,54 @@ TEST(PlayByInput, TheTriageLevelIsPlayedToItsCompletionByWalkingAndTheActionButt
 }
 
 
+size_t Occurrences(const std::string& text, const std::string& of) {
+  size_t count = 0;
+  for (size_t at = text.find(of); at != std::string::npos; at = text.find(of, at + of.size())) ++count;
+  return count;
+}
+
+// Clicks by path on controls a player cannot press: the dialogue panel's continue after its
+// conversations closed (during the cutscene they started, over the completion panel), the Pause
+// button faded out over the completion panel, a locked level's button; alongside them, clicks a
+// player can make, which work.
+TEST(PlayByInput, ClosedFadedOutAndLockedControlsTakeNoClicks) {
+  struct Case {
+    const char* what;
+    const char* scene;
+    int level;
+    double seconds;
+    const char* input;
+    std::vector<std::pair<std::string, size_t>> counts;  // transcript text, times it appears
+  };
+  const Case cases[] = {
+      {"continue after each conversation closed", "Gameplay", 6, 16,
+       "- {at: 2.0, click: HUD/Dialogue/Continue}\n- {at: 3.7, click: HUD/Dialogue/Continue}\n"
+       "- {at: 5.4, click: HUD/Dialogue/Continue}\n- {at: 5.45, click: HUD/Dialogue/Continue}\n"
+       "- {at: 12.0, click: HUD/Dialogue/Continue}\n- {at: 12.05, click: HUD/Dialogue/Continue}\n"
+       "- {at: 14.5, click: HUD/Dialogue/Continue}\n",
+       {{"Cutscene started", 1}, {"Doctor: \"Thank you. I will see to both.\"", 1}, {"Handover Activity Completed", 1},
+        {"Ad requested: interstitial", 0}}},
+      {"pause over the completion panel", "Gameplay", 0, 8, "- {at: 6, click: HUD/Controls/PauseButton}\n",
+       {{"Reception Activity Completed", 1}, {"Preference \"Show_Ads\" = 1", 1}, {"Ad requested: interstitial", 0}}},
+      {"pause while playing", "Gameplay", 0, 8, "- {at: 2, click: HUD/Controls/PauseButton}\n",
+       {{"Preference \"Show_Ads\" = 1", 1}, {"Reception Activity Completed", 0}}},
+      {"a locked level by its path", "Level_Selection", -1, 4, "- {at: 0.5, click: Selector/Content/Level 1}\n",
+       {{"Preference \"Activity\"", 0}, {"Scene loaded: Gameplay", 0}}},
+      {"the open level by its path", "Level_Selection", -1, 4, "- {at: 0.5, click: Selector/Content/Level 0}\n",
+       {{"Preference \"Activity\" = 0", 1}, {"Scene loaded: Gameplay", 1}}},
+  };
+  for (const Case& c : cases) {
+    TempDir files;
+    const std::filesystem::path input = files.Path() / "clicks.yaml";
+    testing_support::WriteFile(input, c.input);
+    const Played run = PlayByInput(c.scene, input.string(), c.seconds, c.level);
+    ASSERT_EQ(run.code, 0) << c.what << "\n" << run.transcript;
+    for (const auto& [text, count] : c.counts) {
+      EXPECT_EQ(Occurrences(run.transcript, text), count) << c.what << ": " << text << "\n" << run.transcript;
+    }
+  }
+}
+
 // tests/app/input/playground-pulse.yaml on the Playground scene: the doctor walks into the zone
 // beside the patient, and the action button it arms starts the pulse check. The watch lines show
 // the action start (the state, the right hand on the wrist at full weight, the doctor pinned to

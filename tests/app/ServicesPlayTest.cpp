@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/CheckCommand.h"
 #include "app/PlayCommand.h"
@@ -61,6 +62,38 @@ TEST(PlayCommand, TheTranscriptListsEveryAnalyticsHitAndSettingsComeFromTheOverr
   EXPECT_NE(transcript.find("[    0.000] Analytics hit: Main Menu (Analytics:GoogleAnalytics)"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("[    0.000] Analytics hit: Level_Selected = 3 (Analytics:GoogleAnalytics)"), std::string::npos)
       << transcript;
+}
+
+// The shipped main menu: its in-house ads allow pop-ups, so the rating prompt comes 2 s in; the
+// addresses Rate, More Games and Privacy open are in the transcript and the trace.
+TEST(PlayCommand, TheMainMenuAllowsTheRatingPromptAndTheAddressesItsButtonsOpenAreReported) {
+  TempDir data;
+  WriteFile(data.Path() / "local.yaml", "analytics:\n  endpoint: http://127.0.0.1:1/collect\n");
+  WriteFile(data.Path() / "clicks.yaml",
+            "- {at: 9.0, click: Canvas/Rate}\n- {at: 9.1, click: Canvas/More Games}\n- {at: 9.2, click: Canvas/Privacy}\n");
+  app::PlayOptions options;
+  options.seconds = 11;
+  options.dataDir = data.Path().string();
+  options.settingsFile = (data.Path() / "local.yaml").string();
+  options.inputFile = (data.Path() / "clicks.yaml").string();
+  options.traceFile = (data.Path() / "trace.jsonl").string();
+  int code = -1;
+  const std::string transcript = Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
+  ASSERT_EQ(code, 0) << transcript;
+  const std::string store = "https://play.google.com/store/apps/details?id=com.wardrounds.game";
+  testing_support::ExpectInOrder(transcript, {"Scene loaded: Main Menu", "Preference \"POP\" = 1",
+                                              "[    9.000] Opened: " + store, "Analytics hit: RU ",
+                                              "[    9.100] Opened: https://wardrounds.example/more-games",
+                                              "[    9.200] Opened: https://wardrounds.example/privacy",
+                                              "[   10.033] Dialog opened: \"Like this game?\"", "Analytics hit: RUR"});
+  std::ifstream traceFile(options.traceFile);
+  std::vector<std::string> opened;
+  for (std::string line; std::getline(traceFile, line);) {
+    if (line.find(R"("event":"url_open")") != std::string::npos) opened.push_back(line.substr(line.find(R"("url")")));
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{R"("url":")" + store + "\"}",
+                                              R"("url":"https://wardrounds.example/more-games"})",
+                                              R"("url":"https://wardrounds.example/privacy"})"}));
 }
 
 TEST(PlayCommand, ABadSettingsOverrideStopsTheRunBeforeAnyScene) {

@@ -8,11 +8,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "WindowRun.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -125,18 +127,23 @@ TEST_F(Window, PlaysLevelZeroAndScreenshotsShowGameplayThenTheCompletionPanel) {
 }
 
 // From the splash: the main menu, its rating prompt as a panel in the middle ("POP" is 1), and the
-// level selection behind the prompt, which stays until the player answers it.
+// level selection behind the prompt, which stays until the player answers it. The screen views go
+// to a server of the test's own (the device is online: offline, the menu would show its
+// no-connection message instead), and they give the window's size as the screen's.
 TEST_F(Window, ShowsTheMainMenuTheRatingPromptAndTheLevelSelection) {
   const fs::path out = FreshFolder("window-flow-test");
   const fs::path data = out / "data";
   SetPreference(data, "POP", "1");
+  const testing_support::LoopbackServer collector;
+  const fs::path local = out / "local.yaml";
+  std::ofstream(local) << "analytics:\n  endpoint: " << collector.Endpoint() << "\n";
   // The menu opens at about 8 s. The autopilot presses Play a second later, which covers the menu
   // with its loading screen; the prompt comes 2 s after the menu's first frame, and the level
   // selection loads half a second after that.
   const auto menu = [](const TracedFrame& f) { return !f.scenes.empty() && f.scenes[0] == "Main Menu"; };
   const auto prompted = [](const TracedFrame& f) { return f.analytics.count("RUR") > 0; };
   const WindowRun run = Play(
-      out, {"--autopilot", "--offline", "--data-dir", data.string()}, {"Canvas/Loading"},
+      out, {"--autopilot", "--settings", local.string(), "--data-dir", data.string()}, {"Canvas/Loading"},
       {{"menu", 8.5, 10.0, [&](const TracedFrame& f) { return menu(f) && !f.Active("Canvas/Loading") && !prompted(f); }},
        {"loading", 8.5, 11.0, [&](const TracedFrame& f) { return menu(f) && f.Active("Canvas/Loading") && !prompted(f); }},
        // Over the same loading screen, before its read-out moves: half a second.
@@ -158,6 +165,9 @@ TEST_F(Window, ShowsTheMainMenuTheRatingPromptAndTheLevelSelection) {
   EXPECT_GT(ColourCount(a), 20u) << "the menu frame is blank";
   EXPECT_GT(Difference(b, c, 0.35, 0.65), 0.005) << "the rating prompt did not appear in the middle";
   EXPECT_GT(Difference(c, d), 0.01) << "the level selection did not replace the menu";
+  const std::vector<std::string> hits = collector.Lines();
+  ASSERT_FALSE(hits.empty()) << run.transcript;
+  for (const std::string& hit : hits) EXPECT_NE(hit.find("&sr=1280x720&"), std::string::npos) << hit;
 }
 
 // Level 6 opens with the nurse's first line: before it the level, then the dialogue panel with the

@@ -1,5 +1,7 @@
 #include "engine/platform/PlatformServices.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/files/AtomicFile.h"
 
 #include <algorithm>
@@ -76,6 +78,8 @@ PlatformServices::PlatformServices(const DataDirectory& directory, const std::fu
 
 void PlatformServices::OpenUrl(std::string_view url) {
   calls_.push_back({Call::Kind::OpenUrl, std::string(url)});
+  Log::Info("Opened: " + std::string(url));
+  if (trace_ && trace_->On()) trace_->Emit("url_open", {{"url", std::string(url)}});
 }
 
 void PlatformServices::SetKeepAwake(bool keepAwake) {

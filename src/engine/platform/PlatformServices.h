@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class Trace;
+
 class PlatformServices {
  public:
   struct Call {
@@ -48,8 +50,11 @@ class PlatformServices {
   // The persistent-data directory these services were made with; absent without one.
   const DataDirectory* DataDir() const { return dataDirectory_ ? &*dataDirectory_ : nullptr; }
 
-  // Recorded; the address is kept as given and never interpreted.
+  // Recorded; the address is kept as given and never interpreted. Each address opened is also a
+  // log line ("Opened: URL") and, with a trace given, a "url_open" event with its "url".
   void OpenUrl(std::string_view url);
+  // The trace OpenUrl reports to (the World's, which sets it); none: the log line alone.
+  void TraceTo(Trace* trace) { trace_ = trace; }
 
   const std::string& ApplicationVersion() const { return applicationVersion_; }
   void SetApplicationVersion(std::string version) { applicationVersion_ = std::move(version); }
@@ -62,6 +67,7 @@ class PlatformServices {
   PixelSize ScreenSize() const { return screenSize_; }
   void SetScreenSize(PixelSize size) { screenSize_ = size; }
 
+  // Whether the device has a network connection (play --offline: none).
   bool InternetReachable() const { return internetReachable_; }
   void SetInternetReachable(bool reachable) { internetReachable_ = reachable; }
 
@@ -96,6 +102,7 @@ class PlatformServices {
   std::vector<Call> calls_;
   NativeDialogs dialogs_;
   std::optional<DataDirectory> dataDirectory_;
+  Trace* trace_ = nullptr;
 };
 
 }  // namespace engine

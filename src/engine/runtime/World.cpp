@@ -35,6 +35,7 @@ World::World(WorldOptions options)
       platform_(options.platform ? std::move(options.platform) : std::make_unique<PlatformServices>()),
       settings_(options.settings ? std::move(options.settings) : std::make_unique<ServiceSettings>()) {
   Log::SetClock(this, [this] { return time_->GameTime(); });
+  platform_->TraceTo(&graph_->GetTrace());
 }
 
 World::~World() {
@@ -95,7 +96,7 @@ void World::Frame(float unscaledDeltaTime) {
 }
 
 void World::RunFrames(int64_t count, float frameLength) {
-  for (int64_t i = 0; i < count; ++i) Frame(frameLength);
+  for (int64_t i = 0; i < count && !stopRequested_; ++i) Frame(frameLength);
 }
 
 int64_t World::FramesIn(double seconds, float frameLength) {

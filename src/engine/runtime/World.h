@@ -122,7 +122,8 @@ class World {
 
   // Runs one frame of the given unscaled length in seconds.
   void Frame(float unscaledDeltaTime);
-  // Headless stepping at a fixed frame length (default 60 per second).
+  // Headless stepping at a fixed frame length (default 60 per second). Stops early, after the
+  // frame in which it was asked, once RequestStop is called.
   static constexpr float kHeadlessFrame = 1.0f / 60.0f;
   void RunFrames(int64_t count, float frameLength = kHeadlessFrame);
   // Frames covering `seconds` of unscaled time (FramesIn).
@@ -130,6 +131,11 @@ class World {
   // The frames of `frameLength` nearest to `seconds`: none for a time that is not positive or is
   // nan, and a run as long as a 64-bit count allows for any other.
   static int64_t FramesIn(double seconds, float frameLength = kHeadlessFrame);
+
+  // Asks whoever runs the frames (RunFrames, the window) to stop after the current frame, as a
+  // player quitting would; there is no way back.
+  void RequestStop() { stopRequested_ = true; }
+  bool StopRequested() const { return stopRequested_; }
 
  private:
   void RunPhysics();
@@ -194,6 +200,7 @@ class World {
     return index;
   }
   double physicsAccumulator_ = 0.0;
+  bool stopRequested_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Trace.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Tweens.h"
 #include "game/camera/CameraManager.h"
 #include "game/dialogue/Speaker.h"
@@ -27,7 +28,10 @@ REGISTER_COMPONENT(DialogueManager);
 void DialogueManager::Init() {
   lines_.clear();
   ui_ = engine::Ref<UIManager>(UIManager::Instance(World()));
-  if (DialogueBox) engine::Tweens::Restart(*DialogueBox, kCloseTween);
+  if (DialogueBox) {
+    engine::Tweens::Restart(*DialogueBox, kCloseTween);
+    PanelTakesInput(false);
+  }
 }
 
 void DialogueManager::StartDialogue(Dialogues& dialogues, engine::Component* owner) {
@@ -55,7 +59,9 @@ void DialogueManager::StartDialogue(Dialogues& dialogues, engine::Component* own
 }
 
 void DialogueManager::DisplayNextSentence() {
-  if (!currentDialogue_) return;
+  // A press on a closed panel (one still fading out, or a stray click) must not end the
+  // conversation a second time: its end events start cutscenes and complete levels.
+  if (!isDialoging_) return;
   if (!RecordsAlive()) lines_.clear();
   if (lines_.empty()) {
     if (defaultState_ && character_) speaker::SetDefaultState(*character_);
@@ -71,10 +77,10 @@ void DialogueManager::DisplayNextSentence() {
 }
 
 void DialogueManager::EndDialogue() {
-  if (!currentDialogue_) return;
+  if (!isDialoging_) return;
   SetDefaultBlend(blendEnd_);
   Dialoging(false);
-  if (RecordsAlive()) currentDialogue_->DialogueEndEvent.Invoke();
+  if (currentDialogue_ && RecordsAlive()) currentDialogue_->DialogueEndEvent.Invoke();
 }
 
 void DialogueManager::Dialoging(bool open) {
@@ -88,6 +94,15 @@ void DialogueManager::Dialoging(bool open) {
   if (DialogueBox) {
     engine::Tweens::CompleteAll(*DialogueBox);
     engine::Tweens::Restart(*DialogueBox, isDialoging_ ? kOpenTween : kCloseTween);
+    PanelTakesInput(open);
+  }
+}
+
+void DialogueManager::PanelTakesInput(bool takes) {
+  // The tweens only fade the panel; its canvas group also decides whether it is pressable.
+  if (engine::CanvasGroup* group = DialogueBox->GetComponent<engine::CanvasGroup>()) {
+    group->SetInteractable(takes);
+    group->SetBlocksRaycasts(takes);
   }
 }
 

@@ -15,15 +15,19 @@
 // EndDialogue: default blend = the end blend; Dialoging(false); the conversation's end event.
 // Dialoging(open): focus camera at the field of view, active and at priority 20 while open,
 //   inactive at priority 0 when closed; HUD focus = open; every running tween of DialogueBox
-//   completed, then its "IsOpen" or "IsClose" tweens restarted.
+//   completed, then its "IsOpen" or "IsClose" tweens restarted. The panel's canvas group (if it
+//   has one) takes input while open only: a closed panel is not pressable, though it may still be
+//   fading out. Init closes it the same way.
 // Typing: the label is emptied, then each text unit is appended and a frame waited, so a
 //   sentence of n units is complete on its n-th frame (the start frame counting as the first).
 //   A character outside the 16-bit range is two units: it appears on the second of its frames.
 //   Closing does not stop the typing: a last line still being typed finishes on the closing panel.
 //   Each line is written to the log (so to the transcript) once fully typed: Name: "text".
 //
-// DisplayNextSentence and EndDialogue before any conversation do nothing. A conversation whose
-// records are destroyed while open (their trigger went) closes at the next continue press.
+// DisplayNextSentence and EndDialogue do nothing while no conversation is open (before the first
+// one, or after one closed), so a late continue press never fires its end events again. A
+// conversation whose records are destroyed while open (their trigger went) closes at the next
+// continue press.
 
 #include <deque>
 #include <string>
@@ -77,6 +81,8 @@ class DialogueManager : public HubManager<DialogueManager, engine::InstanceRead:
  private:
   engine::Routine TypeSentence(std::string sentence);
   bool RecordsAlive() const;
+  // Sets the interactable and blocksRaycasts of DialogueBox's canvas group; DialogueBox is set.
+  void PanelTakesInput(bool takes);
   void SetDefaultBlend(const engine::CameraBlendDefinition& blend);
 
   // Set by Init and by each conversation.

@@ -169,6 +169,7 @@ void ScrollSnapRect::SetPage(int aPageIndex) {
   const int i = ClampPage(aPageIndex);
   SetContainerPosition(_pagePositions[static_cast<size_t>(i)]);
   _currentPage = i;
+  ShowArrows();
 }
 
 void ScrollSnapRect::LerpToPage(int aPageIndex) {
@@ -177,6 +178,7 @@ void ScrollSnapRect::LerpToPage(int aPageIndex) {
   _lerpTo = _pagePositions[static_cast<size_t>(i)];
   _lerp = true;
   _currentPage = i;
+  ShowArrows();
 }
 
 int ScrollSnapRect::GetNearestPage() const {
@@ -301,17 +303,32 @@ void ScrollSnapRect::Unlocker() {
       if (engine::GameObject* following = Levels[i + 1].Get()) SetChildActive(*following, 2, true);
     }
   }
+  // Every level's button, not only the current page's: a page reached without a lock refresh (a
+  // slow swipe), or a button pressed off its page, must not open a locked level.
+  for (const engine::Ref<engine::GameObject>& level : Levels) {
+    if (engine::GameObject* l = level.Get()) ButtonFollowsLock(*l);
+  }
+}
+
+void ScrollSnapRect::ButtonFollowsLock(engine::GameObject& level) {
+  if (engine::Button* button = level.GetComponent<engine::Button>()) {
+    const engine::Transform* lock = level.GetTransform().GetChild(1);
+    button->SetInteractable(!(lock && lock->GetGameObject().ActiveInHierarchy()));
+  }
 }
 
 void ScrollSnapRect::Unlocker_Checker() {
   const bool valid = _currentPage >= 0 && _currentPage < static_cast<int>(Levels.size());
   engine::GameObject* level = valid ? Levels[static_cast<size_t>(_currentPage)].Get() : nullptr;
+  if (level) ButtonFollowsLock(*level);
+  ShowArrows();
   if (level) {
-    if (engine::Button* button = level->GetComponent<engine::Button>()) {
-      const engine::Transform* lock = level->GetTransform().GetChild(1);
-      button->SetInteractable(!(lock && lock->GetGameObject().ActiveInHierarchy()));
-    }
+    engine::Tweens::Restart(*level, "Fade");
+    engine::Tweens::Restart(*level, "Scale");
   }
+}
+
+void ScrollSnapRect::ShowArrows() {
   if (_currentPage == 0) {
     SetActive(prevButton, false);
     SetActive(nextButton, true);
@@ -323,10 +340,6 @@ void ScrollSnapRect::Unlocker_Checker() {
     SetActive(nextButton, false);
   } else {
     SetActive(nextButton, true);
-  }
-  if (level) {
-    engine::Tweens::Restart(*level, "Fade");
-    engine::Tweens::Restart(*level, "Scale");
   }
 }
 

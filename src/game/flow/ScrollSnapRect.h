@@ -11,6 +11,12 @@
 // open), Tweens with ids "Fade" and "Scale", child 1 the lock overlay, child 2 shown only on the
 // first locked level. Children are addressed by index, not by name.
 //
+// Locks: Unlocker shows and hides the lock overlays and then makes every level's button follow
+// its lock; Unlocker_Checker does the same for the current page's level and restarts its tweens.
+// The previous and next controls follow the current page whenever it changes (SetPage,
+// LerpToPage), so a slow swipe, which eases to the nearest page without Unlocker_Checker,
+// still hides Previous on the first page and Next on the last.
+//
 // Drags come from the EventSystem on this object, after the ScrollRect (listed before this
 // component) has moved the content. A release within fastSwipeThresholdTime of unscaled time
 // that moved further than fastSwipeThresholdDistance but less than a page turns one page;
@@ -108,6 +114,10 @@ class ScrollSnapRect : public engine::Component,
   engine::Vec2 ContainerPosition() const;
   void SetContainerPosition(engine::Vec2 position);
   static void SetChildActive(engine::GameObject& level, size_t child, bool active);
+  // The level's button is interactable exactly while its child 1 (the lock) is not shown.
+  static void ButtonFollowsLock(engine::GameObject& level);
+  // Previous hidden on the first page, Next on the last (a single page shows Previous only).
+  void ShowArrows();
 
   int _fastSwipeThresholdMaxLimit = 0;
   engine::Ref<engine::ScrollRect> _scrollRectComponent;

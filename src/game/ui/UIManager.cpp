@@ -73,10 +73,12 @@ engine::Routine UIManager::FadeWithoutHub() {
 void UIManager::Init() {
   if (ControlsGroup) ControlsGroup->SetAlpha(0.0f);
   if (ActionButton) ActionButton->GetGameObject().SetActive(false);
+  FadedGroupsTakeInput();
 }
 
 void UIManager::Focus(bool focus) {
   isFocus_ = focus;
+  FadedGroupsTakeInput();
   GameManager* hub = GameManager::Instance(World());
   if (hub) hub->SetControlls(!focus);
 }
@@ -153,6 +155,15 @@ void UIManager::TickUpdate() {
   }
 }
 
+void UIManager::FadedGroupsTakeInput() {
+  for (const auto& group : {ControlsGroup, HUDIndicatorGroup}) {
+    if (engine::CanvasGroup* g = group.Get()) {
+      g->SetInteractable(!isFocus_);
+      g->SetBlocksRaycasts(!isFocus_);
+    }
+  }
+}
+
 float UIManager::SliderValue(float progress) { return std::clamp(progress / 0.9f, 0.0f, 1.0f); }
 
 std::string UIManager::PercentText(float progress) {
@@ -164,8 +175,11 @@ engine::Routine UIManager::LoadingRoutine(std::string scene) {
   if (Loading) Loading->SetActive(true);
   operation_ = World().Scenes().LoadSceneAsync(scene);
   while (!operation_.IsDone()) {
+    const std::string percent = PercentText(operation_.Progress());
     if (LoadingSlider) LoadingSlider->SetValue(SliderValue(operation_.Progress()));
-    if (LoadingText) LoadingText->SetText(PercentText(operation_.Progress()));
+    if (LoadingText) LoadingText->SetText(percent);
+    // The transcript's read-out line, as the menus and the environment loader write it.
+    engine::Log::Info("Loading " + scene + ": " + percent, this);
     co_await engine::NextFrame();
   }
 }

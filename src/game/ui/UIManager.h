@@ -4,9 +4,16 @@
 // gameplay buttons: pause, resume, next level, skip level, load a scene with a progress read-out,
 // rate.
 //
+// The loading routine writes each read-out to the log ("Loading GamePlay: 33%"), as the other
+// loaders do.
+//
 // Choices of this HUD:
 // - The fader ticks from the hub's tick list; in a scene without a hub it ticks from a routine of
 //   its own, so the controls Init hides still fade in.
+// - The groups the fader fades take input only while they are not faded out: from Focus(true)
+//   on, the controls and indicators neither take nor block clicks (a faded-out Pause button
+//   would otherwise work over the completion panel); from Focus(false) on they take them again,
+//   while they fade back in, as they do at Init.
 // - Next, SkipLevel and Restart are ignored (and the log says so) while the level load that Next
 //   or SkipLevel started is pending: a double tap is not a request to skip a level.
 
@@ -78,6 +85,8 @@ class UIManager : public HubManager<UIManager, engine::InstanceRead::Searching>,
  private:
   engine::Routine LoadingRoutine(std::string scene);
   engine::Routine FadeWithoutHub();
+  // Sets the faded groups' interactable and blocksRaycasts to follow the focus.
+  void FadedGroupsTakeInput();
   // Next without the check for a pending level load.
   void AdvanceLevel();
   // True, after logging that `press` was ignored, while the level load is pending.

@@ -7,6 +7,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflection.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
 #include "game/movement/ControllerInputManager.h"
@@ -38,7 +39,7 @@ class SpeakerProbe : public engine::Component {
 };
 REGISTER_COMPONENT(SpeakerProbe);
 
-// A rig (free look at 10), the dialogue panel with its open and close tweens, a nurse and three
+// A rig (free look at 10), the dialogue panel with its canvas group and its open and close tweens, a nurse and three
 // conversations: Talk (three lines, the first with the nurse's action and a line event), Empty (no
 // lines) and Player (spoken by the player). Events counts end events.
 constexpr const char* kScene = R"(
@@ -55,6 +56,7 @@ constexpr const char* kScene = R"(
     children:
       - name: Panel
         components:
+          - CanvasGroup: {}
           - Tween: {id: IsOpen, property: Scale, from: [0, 0, 0], to: [1, 1, 1], duration: 0.3, autoPlay: false}
           - Tween: {id: IsClose, property: Scale, from: [1, 1, 1], to: [0, 0, 0], duration: 0.3, autoPlay: false}
         children:
@@ -111,6 +113,11 @@ class DialogueTest : public testing_support::GameFixture {
   // Each line's events count their calls: an event that starts an action must run once a line.
   int LineEvents() { return static_cast<int>(std::ranges::count(testing_support::Recorder::Calls(), "Lines.Ping")); }
   bool HudFocus() { return game::UIManager::Instance(World())->IsFocus(); }
+  bool PanelTakesInput() {
+    const auto& group = *Object("Dialogue/Panel").GetComponent<engine::CanvasGroup>();
+    EXPECT_EQ(group.Interactable(), group.BlocksRaycasts());
+    return group.Interactable();
+  }
   bool CanControl() { return Object("Player").GetComponent<game::ControllerInputManager>()->CanControl; }
   engine::TweenState PanelTween(int index) {
     int seen = 0;
@@ -233,6 +240,7 @@ TEST_F(DialogueTest, NoLinesOpensAndClosesAtOnceAndStrayPressesDoNothing) {
   Manager().EndDialogue();
   EXPECT_EQ(EndEvents(), 0);
   EXPECT_FALSE(HudFocus());
+  EXPECT_FALSE(PanelTakesInput()) << "the panel starts closed";
 
   Trigger("Empty");
   EXPECT_FALSE(Manager().IsDialoging());
@@ -240,6 +248,29 @@ TEST_F(DialogueTest, NoLinesOpensAndClosesAtOnceAndStrayPressesDoNothing) {
   EXPECT_EQ(Nurse().defaultStates, 1);
   EXPECT_EQ(TalkCamera().Priority(), 0);
   EXPECT_FALSE(HudFocus());
+}
+
+// The panel only fades out when it closes, so its continue control can still be pressed: a press
+// after the last line, or during the cutscene or completion its end events started, must not
+// end the conversation again.
+TEST_F(DialogueTest, PressesAfterTheConversationClosedDoNothingAndTheClosedPanelTakesNoInput) {
+  Trigger("Talk");
+  EXPECT_TRUE(PanelTakesInput());
+  for (int press = 0; press < 3; ++press) Manager().DisplayNextSentence();
+  ASSERT_FALSE(Manager().IsDialoging());
+  ASSERT_EQ(EndEvents(), 1);
+  EXPECT_FALSE(PanelTakesInput());
+
+  Manager().DisplayNextSentence();
+  Manager().DisplayNextSentence();
+  Manager().EndDialogue();
+  EXPECT_EQ(EndEvents(), 1);
+  EXPECT_EQ(Nurse().defaultStates, 1) << "the speaker went back to its default action once";
+  EXPECT_FALSE(HudFocus());
+
+  Trigger("Talk");
+  EXPECT_TRUE(Manager().IsDialoging()) << "the next conversation opens as before";
+  EXPECT_TRUE(PanelTakesInput());
 }
 
 }  // namespace

@@ -187,6 +187,38 @@ TEST_F(ScrollSnapRectTest, LocksFollowTheUnlockedLevelAndWatchingOpensTheNext) {
   EXPECT_EQ(World().Service<game::AdService>().Count(game::AdService::Kind::RewardedVideo), 1);
 }
 
+// On a fresh install (only level 0 open) of three levels: a slow swipe eases to the nearest page
+// without the lock refresh, yet no locked level's button opens it, pressed on its page or off it,
+// and the arrows still follow the page.
+TEST_F(ScrollSnapRectTest, ASlowSwipeOrAPressOffThePageOpensNoLockedLevelAndTheArrowsFollowThePage) {
+  struct Case {
+    int from;
+    float dx;
+    int page;
+    bool prev, next;
+  };
+  for (const Case c : {Case{0, -300, 1, true, true}, Case{0, -600, 2, true, false}, Case{2, 600, 0, false, true},
+                       Case{0, 0, 0, false, true}}) {
+    LoadSelection(3);
+    Selector().SetPage(c.from);
+    if (c.dx != 0) Drag(c.dx, 0.6);
+    Seconds(2);
+    const std::string at = "from page " + std::to_string(c.from) + " by " + std::to_string(c.dx);
+    ASSERT_EQ(Selector().CurrentPage(), c.page) << at;
+    EXPECT_EQ(Shown("Prev"), c.prev) << at;
+    EXPECT_EQ(Shown("Next"), c.next) << at;
+    for (int level = 0; level < 3; ++level) {
+      const auto& button = *Object("Selector/Content/Level " + std::to_string(level)).GetComponent<engine::Button>();
+      EXPECT_EQ(button.Interactable(), level == 0) << at << ": level " << level;
+    }
+    engine::EventSystem& events = *Object("Events").GetComponent<engine::EventSystem>();
+    events.Press(Object("Selector/Content/Level 1"));
+    events.Press(Object("Selector/Content/Level 2"));
+    EXPECT_FALSE(World().Preferences().HasKey("Activity")) << at;
+    EXPECT_FALSE(Shown("Loading")) << at;
+  }
+}
+
 TEST_F(ScrollSnapRectTest, WithEveryLevelUnlockedNoFirstLockedMarkerShows) {
   World().Preferences().SetInt("UnLocked_Activity", 9);
   LoadSelection(4);

@@ -54,4 +54,18 @@ TEST_F(AddsTest, FirstFrameKeepsTheScreenAwakeStartsTheNetworksAndOneSetUpSurviv
   EXPECT_EQ(game::ReadPref(World(), keys::AmazonAds), 0);  // the copy's creation still wrote its flags
 }
 
+// The main menu's in-house ads: their set-up on the first frame allows pop-ups; a family build
+// has none, so they switch themselves off and leave "POP" alone.
+TEST_F(AddsTest, HouseAdsAllowPopUpsExceptInFamilyMode) {
+  for (const int family : {0, 1}) {
+    Restart();
+    game::WritePref(World(), keys::IsFamily, family);
+    LoadScene("Menu", "objects:\n  - name: House Ads\n    components: [HouseAds: {}]\n");
+    EXPECT_EQ(game::ReadPref(World(), keys::Pop), 0) << "not before the first frame";
+    Frames(1);
+    EXPECT_EQ(game::ReadPref(World(), keys::Pop), family ? 0 : 1) << "IsFamily " << family;
+    EXPECT_EQ(Object("House Ads").ActiveSelf(), family == 0) << "IsFamily " << family;
+  }
+}
+
 }  // namespace
