@@ -72,7 +72,8 @@ int Path(const std::filesystem::path& contentDir, const std::string& scene, engi
     std::fprintf(out, "status: %s\n", engine::NavPathStatusName(path.status));
     for (const engine::Vec3& c : path.corners) std::fprintf(out, "%.2f %.2f %.2f\n", c.x, c.y, c.z);
     std::fprintf(out, "length: %.2f\n", path.Length());
-    return 0;
+    // Scripts test the exit code: no route at all is a failure, a partial one is an answer.
+    return path.status == engine::NavPathStatus::Invalid ? 1 : 0;
   } catch (const engine::ContentError& e) {
     for (const auto& d : e.Diagnostics()) std::fprintf(out, "%s\n", d.ToString().c_str());
     return 1;

@@ -47,6 +47,7 @@ class NavScene {
 // `wardrounds bake SCENE`: builds the scene's navigation mesh and writes it beside the scene.
 int Bake(const std::filesystem::path& contentDir, const std::string& scene, std::FILE* out);
 // `wardrounds path SCENE --from --to`: the route between two feet positions on the scene's mesh.
+// Returns 1 when there is no route (status invalid) or the scene does not load, else 0.
 int Path(const std::filesystem::path& contentDir, const std::string& scene, engine::Vec3 from, engine::Vec3 to,
          int areaMask, std::FILE* out);
 // For `check`: a missing or stale baked mesh, and path targets or player start points off the

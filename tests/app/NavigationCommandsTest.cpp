@@ -88,6 +88,7 @@ TEST_F(NavigationCommandsTest, PathPrintsStatusCornersAndLength) {
 
   const std::string none = Captured([&](std::FILE* out) { return app::Path(content_.Path(), "Ward", {-5, 0, -5}, {40, 0, 0}, -1, out); }, code);
   EXPECT_EQ(none, "status: invalid\nlength: 0.00\n");
+  EXPECT_EQ(code, 1) << "scripts test the exit code";
   const std::string unknown = Captured([&](std::FILE* out) { return app::Path(content_.Path(), "Attic", {}, {}, -1, out); }, code);
   EXPECT_EQ(code, 1);
   EXPECT_NE(unknown.find("Attic"), std::string::npos) << unknown;

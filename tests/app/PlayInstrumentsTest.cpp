@@ -145,4 +145,32 @@ TEST_F(PlayInstrumentsTest, WatchingWithoutATraceFileWritesSamplesToTheTranscrip
   EXPECT_EQ(transcript.find(R"("event")"), std::string::npos) << "events need --trace";
 }
 
+// "Nurse" is both the handover's placeholder in "Gameplay" (switched off) and the walking nurse
+// of the added "Hospital"; a scene prefix picks one, and a bare name says it is ambiguous.
+TEST_F(PlayInstrumentsTest, WatchAndClickPathsTakeASceneAndABareNameSeveralObjectsHaveIsAWarning) {
+  app::PlayOptions options = Options(1);
+  options.watch = {"Nurse", "Hospital:Nurse", "hospital:Nurse/Agent"};
+  options.watchEvery = 30;
+  options.inputFile = InputFile(R"(
+- {at: 0.8, click: Skip}
+- {at: 1, click: "Gameplay:HUD/Controls/PauseButton"}
+)");
+  const PlayRun run = Play(options);
+  ASSERT_EQ(run.code, 0) << run.transcript;
+  const std::string note =
+      "2 objects have that name (Gameplay:Activities/Handover/Nurse, Hospital:Nurse); the first is taken, name one as SCENE:PATH";
+  const std::string watchWarning = R"("event":"warning","message":"Watch 'Nurse': )" + note + "\"";
+  const size_t warned = run.trace.find(watchWarning);
+  ASSERT_NE(warned, std::string::npos) << run.trace;
+  EXPECT_EQ(run.trace.find(watchWarning, warned + 1), std::string::npos) << "said once, not every sample";
+  EXPECT_NE(run.trace.find(R"("frame":60,"object":"Nurse","position":[0.8,0.0,14.5],"rotation":[0.0,180.0,0.0],"active":false})"),
+            std::string::npos) << run.trace;
+  EXPECT_NE(run.trace.find(R"("frame":60,"object":"Hospital:Nurse","position":)"), std::string::npos) << run.trace;
+  EXPECT_NE(run.trace.find(R"("object":"hospital:Nurse/Agent","position":)"), std::string::npos) << run.trace;
+  EXPECT_EQ(run.trace.find(R"("found":false)"), std::string::npos) << run.trace;
+  EXPECT_NE(run.trace.find(R"("call":"UIManager.Pause")"), std::string::npos) << "the prefixed click landed\n" << run.trace;
+  EXPECT_NE(run.transcript.find("Warning: Scripted click on 'Skip': 2 objects have that name (Gameplay:HUD/Pause/Skip, Gameplay:HUD/Skip)"),
+            std::string::npos) << run.transcript;
+}
+
 }  // namespace

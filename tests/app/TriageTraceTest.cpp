@@ -5,11 +5,15 @@
 
 #include "app/StopAccount.h"
 #include "engine/core/Trace.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/timeline/PlayableDirector.h"
 #include "engine/trace/JsonLinesTrace.h"
 #include "engine/ui/Button.h"
+#include "game/actions/ActionTrigger.h"
+#include "game/cutscenes/TimelineController.h"
 #include "game/progress/PrefKeys.h"
 #include "game/ui/UIManager.h"
 #include "game/support/ShippedLevel.h"
@@ -112,6 +116,65 @@ TEST_F(LevelTraceTest, ALevelWithNoActivitySaysSoAtOnceAndInTheAccount) {
   EXPECT_TRUE(capture_.OfKind("activity").empty());
   const std::string account = app::StopAccount(World());
   EXPECT_NE(account.find("activity: none active (Activity = 7)"), std::string::npos) << account;
+}
+
+// A finished level and a stuck one look apart: the completion panel, a character in the middle
+// of an action, and each NPC with its target, its route and whether its agent runs.
+TEST_F(LevelTraceTest, TheStopAccountShowsTheCompletionPanelAnActionInProgressAndEachNpc) {
+  StartLevel(0);
+  Seconds(1);
+  std::string account = app::StopAccount(World());
+  EXPECT_EQ(account.find("completion panel:"), std::string::npos) << account;
+  const size_t npc = account.find("  npc: Nurse -> Player ");
+  ASSERT_NE(npc, std::string::npos) << "the nurse of the added hospital follows the player\n" << account;
+  EXPECT_NE(account.find(" m away, path complete, ", npc), std::string::npos) << account;
+  EXPECT_NE(account.find(" m to go, walking\n", npc), std::string::npos) << account;
+  Seconds(3.2);  // the reception completes at 4 s
+  account = app::StopAccount(World());
+  EXPECT_NE(account.find("  completion panel: HUD/MissionComplete shown\n"), std::string::npos) << account;
+  Object("Nurse/Agent").GetComponent<engine::NavMeshAgent>()->SetEnabled(false);
+  account = app::StopAccount(World());
+  EXPECT_NE(account.find(" m away, agent Nurse/Agent switched off (it stands)\n"), std::string::npos) << account;
+
+  StartLevel(5);
+  auto* pulse = Object("Activities/Night Round/Pulse Check").GetComponent<game::ActionTrigger>();
+  pulse->SetAction();
+  Seconds(0.5);
+  account = app::StopAccount(World());
+  EXPECT_NE(account.find("  action: Player CheckPulse by Activities/Night Round/Pulse Check, normalized time 0."),
+            std::string::npos) << account;
+  pulse->StopAction();
+  Seconds(0.5);
+  account = app::StopAccount(World());
+  EXPECT_EQ(account.find("action:"), std::string::npos) << "stopped, back in the state None\n" << account;
+}
+
+// A cutscene is held by its director's events track: the account says when a director plays
+// without it yet (here paused before its first evaluation) and when the director stopped with
+// the events object still on, so that cutscene mode never ends.
+TEST_F(LevelTraceTest, TheStopAccountShowsADirectorWaitingForItsEventsTrackOrHoldingTheCutscene) {
+  StartLevel(6);
+  auto* director = Object("Activities/Handover/Arrival").GetComponent<engine::PlayableDirector>();
+  Object("Activities/Handover/Arrival").GetComponent<game::TimelineController>()->Play();
+  director->Pause();
+  Frames(1);
+  std::string account = app::StopAccount(World());
+  EXPECT_NE(account.find("  director: Activities/Handover/Arrival paused at 0.00 of 4.00 s, waiting for its events track: "
+                         "Activities/Handover/Arrival/Events on at 0.00 s\n"),
+            std::string::npos) << account;
+  EXPECT_EQ(account.find("cutscene:"), std::string::npos) << account;
+
+  director->Resume();
+  Seconds(1.1);
+  account = app::StopAccount(World());
+  EXPECT_NE(account.find("  cutscene: Activities/Handover/Arrival at 1."), std::string::npos) << account;
+  EXPECT_EQ(account.find("director"), std::string::npos) << "playing as it should: one line\n" << account;
+
+  director->Stop();
+  Frames(1);
+  account = app::StopAccount(World());
+  EXPECT_NE(account.find(" of 4.00 s, director stopped with its events object Activities/Handover/Arrival/Events still on\n"),
+            std::string::npos) << account;
 }
 
 // Routines are traced with their owner and what started them, both when they finish and when

@@ -105,6 +105,9 @@ class SceneGraph {
   GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const {
     return search_.Find(nameOrPath, includeInactive);
   }
+  std::vector<GameObject*> FindCandidates(std::string_view scenePath, bool includeInactive = false) const {
+    return search_.FindCandidates(scenePath, includeInactive);
+  }
   void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
     search_.ForEachObject(visit, includeInactive);
   }

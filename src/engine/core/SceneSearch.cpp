@@ -1,11 +1,19 @@
 #include "engine/core/SceneSearch.h"
 
+#include "engine/core/CaseFolding.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneGraph.h"
 
 namespace engine {
 
-void SceneSearch::ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
+std::vector<Scene*> SceneSearch::AllScenes() const {
+  std::vector<Scene*> order = graph_.LoadedScenes();
+  order.push_back(&graph_.PersistentScene());
+  return order;
+}
+
+void SceneSearch::ForEachObjectIn(const std::vector<Scene*>& scenes, const std::function<bool(GameObject&)>& visit,
+                                  bool includeInactive) const {
   auto walk = [&](auto& self, GameObject& o) -> bool {
     if (o.IsDestroyed() || (!includeInactive && !o.ActiveInHierarchy())) return true;
     if (!visit(o)) return false;
@@ -14,13 +22,15 @@ void SceneSearch::ForEachObject(const std::function<bool(GameObject&)>& visit, b
     }
     return true;
   };
-  std::vector<Scene*> order = graph_.LoadedScenes();
-  order.push_back(&graph_.PersistentScene());
-  for (Scene* scene : order) {
+  for (Scene* scene : scenes) {
     for (GameObject* root : scene->Roots()) {
       if (!walk(walk, *root)) return;
     }
   }
+}
+
+void SceneSearch::ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
+  ForEachObjectIn(AllScenes(), visit, includeInactive);
 }
 
 GameObject* SceneSearch::FindWithTag(std::string_view tag) const {
@@ -45,22 +55,65 @@ std::vector<GameObject*> SceneSearch::FindGameObjectsWithTag(std::string_view ta
   return found;
 }
 
-GameObject* SceneSearch::Find(std::string_view nameOrPath, bool includeInactive) const {
+std::vector<GameObject*> SceneSearch::Matches(const std::vector<Scene*>& scenes, std::string_view nameOrPath,
+                                             bool includeInactive, bool all) const {
   const size_t slash = nameOrPath.find('/');
   const std::string_view rootName = nameOrPath.substr(0, slash);
-  GameObject* found = nullptr;
-  ForEachObject(
+  std::vector<GameObject*> found;
+  ForEachObjectIn(
+      scenes,
       [&](GameObject& o) {
         if (slash == std::string_view::npos) {
-          if (o.Name() == nameOrPath) found = &o;
-        } else if (o.GetTransform().Parent() == nullptr && o.Name() == rootName) {
-          Transform* t = o.GetTransform().Find(nameOrPath.substr(slash + 1));
-          if (t && (includeInactive || t->GetGameObject().ActiveInHierarchy())) found = &t->GetGameObject();
+          if (o.Name() != nameOrPath) return true;
+          found.push_back(&o);
+          return all;
         }
-        return found == nullptr;
+        if (o.GetTransform().Parent() == nullptr && o.Name() == rootName) {
+          Transform* t = o.GetTransform().Find(nameOrPath.substr(slash + 1));
+          if (t && (includeInactive || t->GetGameObject().ActiveInHierarchy())) {
+            found.push_back(&t->GetGameObject());
+            return false;
+          }
+        }
+        return true;
       },
       includeInactive);
   return found;
+}
+
+GameObject* SceneSearch::Find(std::string_view nameOrPath, bool includeInactive) const {
+  const std::vector<GameObject*> found = Matches(AllScenes(), nameOrPath, includeInactive, false);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<GameObject*> SceneSearch::FindCandidates(std::string_view scenePath, bool includeInactive) const {
+  std::vector<Scene*> scenes = AllScenes();
+  if (const size_t colon = scenePath.find(':'); colon != std::string_view::npos) {
+    const std::string_view prefix = scenePath.substr(0, colon);
+    std::vector<Scene*> named;
+    for (Scene* scene : scenes) {
+      if (EqualsIgnoreCase(scene->Name(), prefix)) named.push_back(scene);
+    }
+    if (!named.empty()) {
+      scenes = std::move(named);
+      scenePath.remove_prefix(colon + 1);
+    }
+  }
+  return Matches(scenes, scenePath, includeInactive, true);
+}
+
+std::string SceneSearch::QualifiedPath(const GameObject& object) {
+  const Transform* root = &object.GetTransform();
+  while (root->Parent()) root = root->Parent();
+  return root->GetGameObject().GetScene().Name() + ":" + object.Path();
+}
+
+std::string SceneSearch::AmbiguityNote(const std::vector<GameObject*>& candidates) {
+  constexpr size_t kListed = 4;  // a common name ("Text") can have dozens
+  std::string note = std::to_string(candidates.size()) + " objects have that name (";
+  for (size_t i = 0; i < candidates.size() && i < kListed; ++i) note += (i ? ", " : "") + QualifiedPath(*candidates[i]);
+  if (candidates.size() > kListed) note += ", and " + std::to_string(candidates.size() - kListed) + " more";
+  return note + "); the first is taken, name one as SCENE:PATH";
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 // SceneGraph, which owns one.
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 namespace engine {
 
+class Scene;
 class SceneGraph;
 
 class SceneSearch {
@@ -35,11 +37,31 @@ class SceneSearch {
   // next root of that name. A pending destroy hides an object and its subtree from a search by
   // name, and a root from a path; the steps of a path below its root do not look at it.
   GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
+  // The designers' instruments' lookup (watch paths, scripted clicks): Find's name or path,
+  // optionally behind a scene prefix, "SCENE:PATH" ("Hospital:Nurse"), which looks in that scene
+  // alone: a loaded scene (letter case ignored; all of them if several share the name) or the
+  // persistent "DontDestroyOnLoad". A prefix that names no scene counts as part of the name.
+  // Returns what the name could mean, in scene order, Find's answer first: for a bare name every
+  // object of that name (more than one: the name is ambiguous), for a path at most Find's answer.
+  std::vector<GameObject*> FindCandidates(std::string_view scenePath, bool includeInactive = false) const;
+  // "SCENE:PATH" for `object`, which FindCandidates takes back to it unless a sibling on the way
+  // shares a name.
+  static std::string QualifiedPath(const GameObject& object);
+  // For an instrument's warning about a name FindCandidates found several objects for: "N objects
+  // have that name (SCENE:PATH, ...); the first is taken, name one as SCENE:PATH".
+  static std::string AmbiguityNote(const std::vector<GameObject*>& candidates);
   // Visits objects in scene order while `visit` returns true. An inactive object's subtree is
   // skipped unless `includeInactive`.
   void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const;
 
  private:
+  void ForEachObjectIn(const std::vector<Scene*>& scenes, const std::function<bool(GameObject&)>& visit,
+                       bool includeInactive) const;
+  // Every object Find would take for `nameOrPath` within `scenes`, in order (`all`: not only the first).
+  std::vector<GameObject*> Matches(const std::vector<Scene*>& scenes, std::string_view nameOrPath, bool includeInactive,
+                                   bool all) const;
+  std::vector<Scene*> AllScenes() const;
+
   const SceneGraph& graph_;
 };
 

@@ -42,11 +42,13 @@ void InputPlayer::AfterLateUpdate(float) {
 void InputPlayer::Click(const InputStep& step) {
   if (recorder_) recorder_->Click(step.name);
   const std::string what = "Scripted click on '" + step.name + "'";
-  GameObject* target = world_.Graph().Find(step.name, true);
-  if (!target) {
+  const std::vector<GameObject*> candidates = world_.Graph().FindCandidates(step.name, true);
+  if (candidates.empty()) {
     Log::Warning(what + ": no such object");
     return;
   }
+  GameObject* target = candidates.front();
+  if (candidates.size() > 1) Log::Warning(what + ": " + SceneSearch::AmbiguityNote(candidates), target);
   EventSystem* events = EventSystem::Current(world_.Graph());
   if (!events) {
     Log::Warning(what + ": input is blocked (no EventSystem is enabled)");

@@ -3,7 +3,10 @@
 // ScriptedInput source of the World's Input, so the game reads them as it reads a keyboard;
 // clicks are pointer clicks through the scene's current EventSystem, after the frame's late
 // work (where a person's click lands), and so honour canvas groups that block input. A click
-// that reaches nothing is logged as a warning. Every click is reported to the recorder, if any.
+// that reaches nothing is logged as a warning. A click's path is looked up as
+// SceneSearch::FindCandidates takes it ("SCENE:PATH" for one scene); a bare name that several
+// objects have is a warning, and the first is clicked. Every click is reported to the recorder,
+// if any.
 
 #include <vector>
 

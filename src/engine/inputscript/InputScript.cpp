@@ -105,10 +105,20 @@ std::vector<InputStep> ReadSteps(const ContentNode& root) {
   return steps;
 }
 
+// The shortest text that reads back as `value`, without an exponent (0.0002, not 2e-04).
 std::string Shortest(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  char buffer[400];  // the longest fixed form of a double is about 330 characters
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return std::string(buffer, result.ptr);
+}
+
+// An axis value as the shortest text that the reader (a double, then a float) takes back to it.
+std::string Shortest(float value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  double read = 0.0;
+  std::from_chars(buffer, result.ptr, read);
+  return static_cast<float>(read) == value ? std::string(buffer, result.ptr) : Shortest(static_cast<double>(value));
 }
 
 // A name as a YAML flow scalar: quoted when plain text could be read as something else.

@@ -6,8 +6,10 @@
 //   {"t":1.25,"frame":75,"object":"Player","position":[0,0,3],"rotation":[0,90,0],"active":true}
 //
 // "t" is game time in seconds, "frame" the frame count; a watch sample has no "event". The
-// other keys are the record's fields in order. Times and other numbers are rounded to 1e-6,
-// positions and rotations to 1e-4. These key names are a stable interface.
+// other keys are the record's fields in order. "t" is rounded to 1e-4 s (far below a frame; the
+// float steps game time adds up make finer digits noise), positions and rotations to 1e-4, other
+// numbers to 1e-6, each written as the shortest decimal of that value. These key names are a
+// stable interface.
 
 #include <cstdio>
 #include <string>

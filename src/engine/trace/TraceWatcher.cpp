@@ -1,6 +1,7 @@
 #include "engine/trace/TraceWatcher.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -19,7 +20,12 @@ void TraceWatcher::AfterLateUpdate(float) {
   if (!trace.On() || world_.GetTime().FrameCount() % every_ != 0) return;
   for (const std::string& path : paths_) {
     TraceRecord sample{0.0, 0, {}, {{"object", path}}};
-    if (GameObject* object = world_.Graph().Find(path, true)) {
+    const std::vector<GameObject*> candidates = world_.Graph().FindCandidates(path, true);
+    // Said once: the match set only grows while scenes are added, and a sample per frame would bury it.
+    if (candidates.size() > 1 && warned_.insert(path).second) {
+      Log::Warning("Watch '" + path + "': " + SceneSearch::AmbiguityNote(candidates));
+    }
+    if (GameObject* object = candidates.empty() ? nullptr : candidates.front()) {
       const Transform& transform = object->GetTransform();
       sample.fields.emplace_back("position", Triple(transform.Position()));
       sample.fields.emplace_back("rotation", Triple(transform.EulerAngles()));

@@ -5,8 +5,11 @@
 //   rotation  world Euler degrees [x, y, z] (Z, then X, then Y)
 //   active    active in hierarchy
 // plus what the object's components add (Component::AddWatchFields). A path that finds no object
-// gives a sample with "found": false, so a misspelt path shows at once.
+// gives a sample with "found": false, so a misspelt path shows at once. Paths are looked up as
+// SceneSearch::FindCandidates takes them ("SCENE:PATH" for one scene); a bare name that several
+// objects have is a warning, once per path, and the first of them is sampled.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,7 @@ class World;
 
 class TraceWatcher final : public EngineSystem {
  public:
-  // Paths name objects active or not (SceneSearch::Find with includeInactive). `every` >= 1.
+  // Paths name objects active or not. `every` >= 1.
   TraceWatcher(World& world, std::vector<std::string> paths, int every);
   void AfterLateUpdate(float deltaTime) override;
 
@@ -26,6 +29,7 @@ class TraceWatcher final : public EngineSystem {
   World& world_;
   std::vector<std::string> paths_;
   int every_;
+  std::set<std::string> warned_;  // paths already reported as ambiguous
 };
 
 }  // namespace engine

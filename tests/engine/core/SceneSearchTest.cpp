@@ -75,4 +75,46 @@ TEST_F(SceneSearchTest, FindByNameOrPathTakesTheFirstMatchInSceneOrderInBothMode
   }
 }
 
+// The instruments' lookup: every object a bare name could mean, in scene order, and a scene
+// prefix that narrows the search to one scene.
+TEST_F(SceneSearchTest, FindCandidatesListsEveryObjectOfANameAndTakesASceneFirst) {
+  Graph().SetActiveScene(Graph().CreateScene("Gameplay"));
+  engine::GameObject& placeholder = Make("placeholder", "Nurse", &Make("activities", "Activities"));
+  placeholder.SetActive(false);
+  Make("room", "Room", &Make("hospitalRoot", "Hospital"));  // a root named like the other scene
+  Make("colon", "Bed:2");
+  Graph().SetActiveScene(Graph().CreateScene("Hospital"));
+  engine::GameObject& agent = Make("agent", "Agent", &Make("nurse", "Nurse"));
+  engine::GameObject& kept = Make("kept", "Kept");
+  Make("keptNurse", "Nurse", &kept);
+  Graph().DontDestroyOnLoad(kept);
+
+  const struct {
+    const char* query;
+    const char* found;  // the candidates' labels, in order
+  } cases[] = {
+      {"Nurse", "placeholder nurse keptNurse"},  // inactive ones too, when asked
+      {"Hospital:Nurse", "nurse"},
+      {"hospital:Nurse/Agent", "agent"},          // a scene's name ignores letter case
+      {"Gameplay:Nurse", "placeholder"},
+      {"DontDestroyOnLoad:Nurse", "keptNurse"},
+      {"Hospital/Room", "room"},                  // a slash is still a path from a root
+      {"Hospital:Room", ""},
+      {"Activities/Nurse", "placeholder"},        // a path gives at most one
+      {"Bed:2", "colon"},                          // no scene "Bed": the colon is part of the name
+      {"Ward:Nurse", ""},
+      {"Hospital:", ""},
+  };
+  for (const auto& c : cases) {
+    std::string labels;
+    for (const engine::GameObject* o : Graph().FindCandidates(c.query, true)) labels += (labels.empty() ? "" : " ") + Label(o);
+    EXPECT_EQ(labels, c.found) << c.query;
+  }
+  EXPECT_EQ(Label(Graph().FindCandidates("Nurse").front()), "nurse") << "without includeInactive the placeholder is skipped";
+  EXPECT_EQ(engine::SceneSearch::QualifiedPath(agent), "Hospital:Nurse/Agent");
+  EXPECT_EQ(engine::SceneSearch::AmbiguityNote(Graph().FindCandidates("Nurse", true)),
+            "3 objects have that name (Gameplay:Activities/Nurse, Hospital:Nurse, DontDestroyOnLoad:Kept/Nurse); "
+            "the first is taken, name one as SCENE:PATH");
+}
+
 }  // namespace

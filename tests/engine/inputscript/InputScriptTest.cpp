@@ -7,6 +7,7 @@
 #include "engine/inputscript/InputPlayer.h"
 #include "engine/inputscript/InputRecorder.h"
 #include "engine/inputscript/InputScript.h"
+#include "engine/inputscript/ScriptedInput.h"
 #include "engine/ui/Text.h"
 #include "support/WorldFixture.h"
 
@@ -51,8 +52,10 @@ TEST(InputScript, WritingAndReadingBackGivesTheSameSteps) {
       {InputStep::Kind::Hold, 0.1, "Run", 0.0f, 1.0 / 3.0},
       {InputStep::Kind::Click, 6.0, "HUD/Controls/Action Button: the {big} one", 0.0f, 0.0},
   };
-  const std::vector<InputStep> read = InputScript::Parse(InputScript::Format(steps), "rec.yaml");
-  ASSERT_EQ(read.size(), steps.size()) << InputScript::Format(steps);
+  const std::string text = InputScript::Format(steps);
+  EXPECT_NE(text.find("- {at: 0.11666666666666667, axis: Vertical, value: 0.3}\n"), std::string::npos) << text;
+  const std::vector<InputStep> read = InputScript::Parse(text, "rec.yaml");
+  ASSERT_EQ(read.size(), steps.size()) << text;
   for (size_t i = 0; i < steps.size(); ++i) {
     EXPECT_EQ(read[i].kind, steps[i].kind);
     EXPECT_EQ(read[i].at, steps[i].at) << "times round-trip exactly";
@@ -124,14 +127,49 @@ TEST_F(InputPlayerTest, StepsReachTheGameInGameTimeAndClicksHonourBlockingGroups
   EXPECT_EQ(frames[11], "12 v=-0.500000 go");
 }
 
-TEST_F(InputPlayerTest, ARecordingPlaysBackToTheSameFrames) {
-  engine::InputRecorder& recorder = World().AddSystem<engine::InputRecorder>(World());
-  const std::vector<std::string> original = Play(InputScript::Parse(kSteps, "steps.yaml"), &recorder);
-  const std::string recording = InputScript::Format(recorder.Steps());
+// The recording gives each step its frame's time to 1e-4 s, as the trace does; where frames are
+// closer than the replay's tolerance (a game paused to a thousandth of its speed), more decimals
+// single the frame out. Either way the replay reads the same input in the same frames.
+TEST_F(InputPlayerTest, ARecordingWritesTimesToTheFrameAndPlaysBackToTheSameFrames) {
+  const struct {
+    float timeScale;
+    const char* recording;  // empty: not compared
+  } cases[] = {
+      {1.0f, "- {at: 0.0333, axis: Vertical, value: 1}\n"
+             "- {at: 0.05, press: Jump}\n"
+             "- {at: 0.1, hold: Run, for: 0.05}\n"
+             "- {at: 0.1333, axis: Vertical, value: -0.5}\n"
+             "- {at: 0.15, click: Locked/Go}\n"
+             "- {at: 0.2, click: Go}\n"},
+      {0.001f, ""},
+  };
+  for (const auto& c : cases) {
+    NewWorld(Options());
+    engine::AddStandardSystems(World());
+    Time().SetTimeScale(c.timeScale);
+    engine::InputRecorder& recorder = World().AddSystem<engine::InputRecorder>(World());
+    // By frame, so that the steps come at the same frames at either speed: the clicks' times
+    // (frames 9 and 12 at full speed) are scaled along.
+    using Moment = engine::ScriptedInput::Moment;
+    World().GetInput().AddSource(std::make_unique<engine::ScriptedInput>())
+        .HoldAxis("Vertical", 1.0f, Moment::Frame(2), Moment::Frame(8))
+        .HoldAxis("Vertical", -0.5f, Moment::Frame(8), Moment::Never())
+        .Tap(Moment::Frame(3), "Jump")
+        .HoldButton("Run", Moment::Frame(6), Moment::Frame(9));
+    const double frame = c.timeScale / 60.0;
+    const std::vector<std::string> original =
+        Play({{InputStep::Kind::Click, 8.5 * frame, "Locked/Go", 0.0f, 0.0}, {InputStep::Kind::Click, 11.5 * frame, "Go", 0.0f, 0.0}},
+             &recorder);
+    const std::string recording = InputScript::Format(recorder.Steps());
+    if (*c.recording) {
+      EXPECT_EQ(recording, c.recording);
+    }
 
-  NewWorld(Options());
-  engine::AddStandardSystems(World());
-  EXPECT_EQ(Play(InputScript::Parse(recording, "recording.yaml")), original) << recording;
+    NewWorld(Options());
+    engine::AddStandardSystems(World());
+    Time().SetTimeScale(c.timeScale);
+    EXPECT_EQ(Play(InputScript::Parse(recording, "recording.yaml")), original) << "time scale " << c.timeScale << "\n" << recording;
+  }
 }
 
 }  // namespace

@@ -135,6 +135,12 @@ TEST(JsonLinesTrace, EventsAndSamplesKeepTheirStableKeysInOrder) {
       // Single-precision noise is rounded away, and -0 reads 0.
       {{1.0000000521540642, 60, "", {{"rotation", std::array<float, 3>{-0.0f, 89.99999f, 1e-7f}}, {"arg", double{0.3f}}}},
        R"({"t":1.0,"frame":60,"rotation":[0.0,90.0,0.0],"arg":0.3})"},
+      // Each number is the shortest decimal of its rounded value; game time after 600 float steps
+      // of 1/60 s reads 10.
+      {{10.000000521540642, 600, "", {{"position", std::array<float, 3>{-3.275f, 2.3499f, 321.9917f}},
+                                      {"Animator.normalizedTime", double{0.924999f}}, {"CharacterController.turn", -7.1e-05}}},
+       R"({"t":10.0,"frame":600,"position":[-3.275,2.3499,321.9917],"Animator.normalizedTime":0.924999,"CharacterController.turn":-7.1e-05})"},
+      {{16.900000881403685, 1014, "", {}}, R"({"t":16.9,"frame":1014})"},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::JsonLinesTrace::Format(c.record), c.line);
 }
