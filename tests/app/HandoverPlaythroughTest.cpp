@@ -70,6 +70,22 @@ TEST(HandoverPlaythrough, DialoguesCutsceneAndAnswerPlayThroughWithTheirCamerasA
   EXPECT_EQ(transcript.find("Autopilot sees skip"), std::string::npos);
 }
 
+// Stopped while the arrival plays: the run ends with the stop account. Ending the world switches
+// nothing off, so no cutscene ends (nor anything else happens) after it; and the cutscene having
+// taken the player's animator controller, the movement controller's writes warn about nothing.
+TEST(HandoverPlaythrough, StoppedMidCutsceneTheStopAccountIsTheLastWord) {
+  const std::string transcript = PlayHandover(false, 8);
+  const size_t account = transcript.find("Stop account at 8.000 s");
+  ASSERT_NE(account, std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Cutscene started: Activities/Handover/Arrival"), std::string::npos);
+  EXPECT_EQ(transcript.find("Cutscene ended"), std::string::npos) << transcript.substr(account);
+  size_t line = transcript.find('\n', account);
+  for (; line != std::string::npos && line + 1 < transcript.size(); line = transcript.find('\n', line + 1)) {
+    EXPECT_EQ(transcript.compare(line + 1, 2, "  "), 0) << "only the account's own lines follow it:\n" << transcript.substr(account);
+  }
+  EXPECT_EQ(transcript.find("Animator: no parameter"), std::string::npos);
+}
+
 TEST(HandoverPlaythrough, SkipCutscenesSkipsTheArrivalAndTheLevelStillCompletes) {
   const std::string transcript = PlayHandover(true);
   ExpectInOrder(transcript, {

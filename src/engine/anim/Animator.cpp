@@ -96,7 +96,10 @@ void Animator::Restart() {
 
 const Animator::Parameter* Animator::Find(std::string_view name, AnimatorParameterType type) const {
   const AnimatorController* c = controller_.Get();
-  const int index = c ? c->FindParameter(name) : -1;
+  // Without a controller there are no parameters to miss: a cutscene takes the controller away
+  // while its character's scripts keep writing theirs.
+  if (!c) return nullptr;
+  const int index = c->FindParameter(name);
   if (index < 0 || c->parameters[index].type != type) {
     Warn(name);
     return nullptr;
@@ -110,9 +113,7 @@ Animator::Parameter* Animator::Find(std::string_view name, AnimatorParameterType
 
 void Animator::Warn(std::string_view name) const {
   if (!FirstWarning(name)) return;
-  Log::Warning("Animator: no parameter '" + std::string(name) + "' of that type in " +
-                   (controller_ ? "'" + controller_.Path() + "'" : std::string("an animator without a controller")),
-               this);
+  Log::Warning("Animator: no parameter '" + std::string(name) + "' of that type in '" + controller_.Path() + "'", this);
 }
 
 bool Animator::FirstWarning(std::string_view key) const {

@@ -10,8 +10,10 @@
 // animator then moves nothing itself. Otherwise, with applyRootMotion on, it moves its object.
 //
 // Parameters are read and written by name. A name the controller does not have reads as 0 /
-// false, and writing it does nothing; each such name is logged once per animator. A trigger stays
-// set until a transition uses it or ResetTrigger clears it.
+// false, and writing it does nothing; each such name is logged once per animator. Without a
+// controller (a cutscene takes it away while it plays) every name reads as 0 / false and writes do
+// nothing, silently; the parameters start again at their defaults with the next controller. A
+// trigger stays set until a transition uses it or ResetTrigger clears it.
 //
 // Re-entry: callbacks and events run inside Advance. They may write parameters and cross-fade
 // (taking effect in this update or the next); swapping the controller from inside ends the

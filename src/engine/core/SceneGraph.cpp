@@ -34,6 +34,12 @@ void SceneGraph::DestroyAll() {
   FlushDestroyed();
 }
 
+void SceneGraph::DestroyAllAtTheEnd() {
+  ending_ = true;
+  DestroyAll();
+  ending_ = false;
+}
+
 // --- Scenes -------------------------------------------------------------------------------------
 
 Scene& SceneGraph::CreateScene(std::string name) {
@@ -347,7 +353,7 @@ void SceneGraph::Withdraw(Component& c) {
   if (!c.enableDelivered_) return;
   c.enableDelivered_ = false;
   hooks_.Remove(c);
-  c.OnDisable();
+  if (!ending_) c.OnDisable();
 }
 
 void SceneGraph::SetComponentEnabled(Component& c, bool enabled) {

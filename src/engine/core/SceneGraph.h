@@ -72,6 +72,11 @@ class SceneGraph {
   void UnloadScene(Scene& scene);
   // Destroys every object of every scene, the persistent one included (hooks run).
   void DestroyAll();
+  // The end of play (a World's end): destroys every object as DestroyAll does, but delivers no
+  // disable hooks. Being switched off is play (event lists run, cutscenes end, trigger zones are
+  // left), and play is over: nothing of it follows the last frame. Destroy hooks still run, to
+  // release what components hold; systems must not rely on disable hooks to forget components.
+  void DestroyAllAtTheEnd();
 
   // --- Objects ------------------------------------------------------------------------------
   // In the parent's scene, or the active scene for a root.
@@ -185,6 +190,7 @@ class SceneGraph {
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<Ref<Transform>> changedTransforms_;
   std::unique_ptr<Batch> batch_;
+  bool ending_ = false;  // during DestroyAllAtTheEnd: no disable hooks
 };
 
 template <class F>

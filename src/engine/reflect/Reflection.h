@@ -42,6 +42,12 @@ bool TypeRegistry::Add(std::string_view name, void (*reflect)(TypeBuilder<T>&), 
   info.targetOn_ = &ReferenceObjectOn<T>;
   TypeBuilder<T> builder(info);
   reflect(builder);
+  if constexpr (std::is_base_of_v<Component, T>) {
+    // Every component has the enabled flag that scene files set as `enabled`; event lists switch
+    // it with this (an agent or a script a mission turns on later).
+    builder.op("SetEnabled", &Component::SetEnabled)
+        .about("Enables (true) or disables (false) this component; hooks and updates run only while it is enabled");
+  }
   return true;
 }
 

@@ -40,8 +40,8 @@ World::World(WorldOptions options)
 
 World::~World() {
   // Objects go first, persistent ones included, while the systems and services their components
-  // talk to still exist.
-  graph_->DestroyAll();
+  // talk to still exist. Play is over: no disable hooks, so the game does nothing more.
+  graph_->DestroyAllAtTheEnd();
   Log::ClearClock(this);
 }
 

@@ -52,6 +52,8 @@ class World {
   // Over the shipped content ("content"), with the defaults of WorldOptions.
   World();
   explicit World(WorldOptions options);
+  // Ends play: every object is destroyed without its components' disable hooks, so the game does
+  // nothing after the last frame (SceneGraph::DestroyAllAtTheEnd); destroy hooks still run.
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;

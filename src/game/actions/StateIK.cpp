@@ -70,14 +70,17 @@ void StateIK::SetIk(bool status) {
   if (body && LeftHand) Reach(body->leftHand, LeftHand.Get(), w, EffectPostion, EffectRotation);
   if (body && RightHand) Reach(body->rightHand, RightHand.Get(), w, EffectPostion, EffectRotation);
   // Switching off releases the posers switched on, even if the player's model changed since.
-  if (status || !m_rightPoser) m_rightPoser = PoserFor(RightHandPoser, engine::HumanBodyBones::RightHand);
-  if (status || !m_leftPoser) m_leftPoser = PoserFor(LeftHandPoser, engine::HumanBodyBones::LeftHand);
+  if (status || !m_rightPoser) m_rightPoser = PoserFor(RightHandPoser, RightHandPoseTransfrom, engine::HumanBodyBones::RightHand);
+  if (status || !m_leftPoser) m_leftPoser = PoserFor(LeftHandPoser, LeftHandPoseTransForm, engine::HumanBodyBones::LeftHand);
   if (engine::HandPoser* poser = m_rightPoser.Get()) Pose(*poser, RightHandPoseTransfrom.Get(), status);
   if (engine::HandPoser* poser = m_leftPoser.Get()) Pose(*poser, LeftHandPoseTransForm.Get(), status);
 }
 
-engine::HandPoser* StateIK::PoserFor(const engine::Ref<engine::HandPoser>& named, engine::HumanBodyBones hand) {
-  if (named || !IsPlayer) return named.Get();
+engine::HandPoser* StateIK::PoserFor(const engine::Ref<engine::HandPoser>& named,
+                                     const engine::Ref<engine::Transform>& poseSource, engine::HumanBodyBones hand) {
+  // Without a pose source there is no pose to give: the player's poser is left alone (and the
+  // bone not even looked up, which would warn for a model without that hand).
+  if (named || !IsPlayer || !poseSource) return named.Get();
   GameManager* hub = GameManager::Instance(World());
   engine::Transform* bone = hub && hub->Player ? hub->Player->GetBoneTransform(hand) : nullptr;
   return bone ? bone->GetGameObject().GetComponent<engine::HandPoser>() : nullptr;

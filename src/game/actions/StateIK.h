@@ -6,9 +6,10 @@
 // pose roots, disables the posers and stops the follower. ActionTrigger switches it with its
 // action; with Manual cleared, enabling and disabling the component switch it too.
 //
-// With IsPlayer, an empty Body is the player's full-body IK, and an empty poser is the one on the
-// player's hand bone, found through the player's animator and avatar when the IK switches on: it
-// is the hand of whichever doctor was selected.
+// With IsPlayer, an empty Body is the player's full-body IK, and an empty poser of a hand whose
+// pose source is set is the one on the player's hand bone, found through the player's animator
+// and avatar when the IK switches on: it is the hand of whichever doctor was selected. A hand
+// without a pose source has no pose to take, and the player's poser of that hand is left alone.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -52,8 +53,10 @@ class StateIK : public engine::Component {
   void OnDisable() override;
 
  private:
-  // The poser a field names, or with IsPlayer and none named, the one on the player's `hand`.
-  engine::HandPoser* PoserFor(const engine::Ref<engine::HandPoser>& named, engine::HumanBodyBones hand);
+  // The poser a field names, or with IsPlayer, none named and a pose source set, the one on the
+  // player's `hand`.
+  engine::HandPoser* PoserFor(const engine::Ref<engine::HandPoser>& named, const engine::Ref<engine::Transform>& poseSource,
+                              engine::HumanBodyBones hand);
 
   engine::Ref<TransformPositionLerp> m_lerp;
   engine::Ref<engine::HandPoser> m_rightPoser;  // as switched on last

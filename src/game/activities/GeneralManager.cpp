@@ -8,7 +8,6 @@
 #include "game/movement/CharactersManager.h"
 #include "game/actions/Player_Props.h"
 #include "game/hub/GameManager.h"
-#include "game/progress/PrefKeys.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -84,9 +83,9 @@ void GeneralManager::SetPlayerPosition(engine::Transform* t) {
 engine::Transform* GeneralManager::WheelChair() {
   GameManager* hub = GameManager::Instance(World());
   if (!hub || !hub->Player) return nullptr;
-  const int index = ReadPref(World(), PrefKeys::PlayerCharacter);
-  const engine::Transform* model = index >= 0 ? hub->Player->GetTransform().GetChild(static_cast<size_t>(index)) : nullptr;
-  const Player_Props* props = model ? model->GetGameObject().GetComponent<Player_Props>() : nullptr;
+  // The visible model, as for the props: child number "PlayerCharacter" is another once a switch
+  // has put the chosen model first.
+  const Player_Props* props = hub->Player->GetGameObject().GetComponentInChildren<Player_Props>();
   return props ? props->wheelChair.Get() : nullptr;
 }
 

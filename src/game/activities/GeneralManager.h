@@ -8,9 +8,9 @@
 // call does not cancel an earlier one's "Down", so two calls 3 s apart play "Down" 7 s after each.
 // "Down" leaves the panel active.
 //
-// The current model: for the props, the first Player_Props on the player object or its active
-// children (the visible model); for the wheelchair, the player's child whose index is
-// "PlayerCharacter". Missing objects skip the step; a prop or rider that does not exist is logged.
+// The current model, for the props and the wheelchair alike: the first Player_Props on the player
+// object or its active children (the visible model). Missing objects skip the step; a prop or
+// rider that does not exist is logged.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #pragma once
 // TimelineHandler: on a character that cutscenes move. Hands the character's visible model
-// (m_Character) to the cutscene and takes it back.
+// (m_Character) to the cutscene and takes it back. On the player, character selection keeps
+// m_Character on the model it shows.
 //
 // IsTimeLine(timeline): (Init on first use: the animator, its controller, the grounder and the
 //   manager are taken.) The handler's animator loses its controller in a cutscene and gets the
@@ -24,12 +25,13 @@
 #include "engine/ik/GrounderIK.h"
 #include "engine/reflect/ReflectFwd.h"
 #include "engine/assets/AssetRef.h"
+#include "game/movement/ModelHolder.h"
 
 namespace game {
 
 class TimelineManager;
 
-class TimelineHandler : public engine::Component {
+class TimelineHandler : public engine::Component, public ModelHolder {
  public:
   engine::Ref<engine::Animator> m_Character;
   // Set by Init.
@@ -41,6 +43,8 @@ class TimelineHandler : public engine::Component {
 
   void Init();
   void IsTimeLine(bool timeline);
+  // Character selection: m_Character becomes the chosen model.
+  void TakeModel(engine::Animator& model) override { m_Character = &model; }
 
   static void Reflect(engine::TypeBuilder<TimelineHandler>& t);
 

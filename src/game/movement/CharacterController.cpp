@@ -10,7 +10,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Reflection.h"
 #include "game/actions/Player_Props.h"
-#include "game/progress/PrefKeys.h"
 
 namespace game {
 
@@ -125,8 +124,7 @@ bool CharacterController::CanMove(Vec3 moveDir) {
 }
 
 bool CharacterController::WheelChairTest() const {
-  const int index = ReadPref(World(), PrefKeys::PlayerCharacter);
-  const engine::Transform* model = index >= 0 ? m_Transform->GetChild(static_cast<size_t>(index)) : nullptr;
+  const engine::Animator* model = m_Character.Get();
   const Player_Props* props = model ? model->GetGameObject().GetComponent<Player_Props>() : nullptr;
   return props && props->wheelChair && props->wheelChair->GetGameObject().ActiveInHierarchy();
 }

@@ -14,8 +14,8 @@
 //
 // Choices left open, and what this one does:
 // - The wheelchair test (the extra turn at 35 degrees per second) reads the Player_Props of the
-//   child whose index is "PlayerCharacter" (the selected character model); for characters
-//   without such a child (the NPCs), the test is false and the ordinary turn rate holds.
+//   model m_Character names, which character selection keeps on the visible model; for
+//   characters whose model has none (the NPCs), the test is false and the ordinary turn rate holds.
 // - Move before the first frame (nothing cached yet) does nothing.
 
 #include <vector>
@@ -30,12 +30,13 @@
 #include "engine/reflect/ReflectFwd.h"
 #include "engine/assets/AssetRef.h"
 #include "game/movement/Grounder.h"
+#include "game/movement/ModelHolder.h"
 #include "game/movement/ProbeLine.h"
 #include "game/hub/MinMax.h"
 
 namespace game {
 
-class CharacterController : public engine::Component {
+class CharacterController : public engine::Component, public ModelHolder {
  public:
   engine::Ref<engine::Animator> m_Character;
   bool UseRootMotion = true;
@@ -69,6 +70,9 @@ class CharacterController : public engine::Component {
   engine::Vec3 MoveDirection() const { return m_MoveDirection; }
   // The probes of the last Move: the forward probe always, the ground probes with Debuging.
   const std::vector<ProbeLine>& DebugLines() const { return debugLines_; }
+
+  // Character selection: m_Character becomes the chosen model.
+  void TakeModel(engine::Animator& model) override { m_Character = &model; }
 
   void OnAnimatorMove() override;
   void AddWatchFields(engine::TraceRecord& sample) const override;

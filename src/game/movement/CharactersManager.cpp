@@ -7,6 +7,7 @@
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 #include "game/hub/GameManager.h"
+#include "game/movement/ModelHolder.h"
 #include "game/progress/PrefKeys.h"
 
 namespace game {
@@ -64,6 +65,9 @@ void CharactersManager::ChangePlayerCharacter(int value) {
   if (chosen.Character) {
     player->SetAvatar(chosen.Character->GetAvatar());
     chosen.Character->GetTransform().SetAsFirstSibling();
+    std::vector<ModelHolder*> holders;
+    playerObject.GetComponents<ModelHolder>(holders);
+    for (ModelHolder* holder : holders) holder->TakeModel(*chosen.Character);
     chosen.Character->GetGameObject().SetActive(true);
   }
   playerObject.SetActive(true);

@@ -2,9 +2,12 @@
 // CharactersManager: switches the player's visible character model. The player object (the
 // hub's Player animator) holds one complete model per selectable character as its children;
 // Init binds the first four, and ChangePlayerCharacter leaves exactly the chosen one active,
-// first among its siblings, gives the player's animator its controller and avatar, and stores
-// the choice in "PlayerCharacter". Other components find the current model as the player's child
-// with that index (CharacterController's wheelchair test, GeneralManager's props and wheelchair).
+// first among its siblings, gives the player's animator its controller and avatar, points the
+// player's model holders (the CharacterController's and TimelineHandler's m_Character) at it, and
+// stores the choice in "PlayerCharacter". Other components find the current model as the visible
+// one (CharacterController's wheelchair test through its m_Character, GeneralManager's props and
+// wheelchair as the player's first active child with Player_Props), not by that index: the
+// exchange reorders the children, so child number "PlayerCharacter" is another, hidden model.
 //
 // Nothing re-applies the stored choice when a scene starts: the scene shows its own first model
 // until an event list calls ChangePlayerCharacter.

@@ -124,7 +124,11 @@ void PathManager::FindPath() {
   pathtargets.assign(found.begin(), found.end());
   m_PlayerNode = &player->GetTransform();
   AssignPath(player->GetTransform(), found.front()->GetTransform());
-  if (hasFollowTrail && followObject) StartRoutine(FollowObject());
+  if (hasFollowTrail && followObject) {
+    // One run at a time: two would share currentCorner and both move the follow object.
+    StopRoutine(followRun_);
+    followRun_ = StartRoutine(FollowObject());
+  }
   canFindPath = false;
   if (engine::ParticleSystem* trail = pathTrail.Get()) trail->Play();
 }

@@ -12,6 +12,8 @@
 //   - The first PathTarget is the first in scene order among active objects.
 //   - pathTrail is the first ParticleSystem on followObject or below it, inactive ones included:
 //     the follow object usually waits inactive until a run makes it active.
+//   - A FindPath that starts a follow run stops the one still under way first, so the follow
+//     object starts again from the first corner at followSpeed.
 //   - AssignPath() without m_PlayerNode or m_TargetNode logs a warning and stops after making the
 //     fresh, empty line: no query, no fade, and the gate stays as it was (closing it with no fade
 //     to reopen it would block FindPath for good).
@@ -86,6 +88,7 @@ class PathManager : public engine::Component {
   void WriteAlpha(float value);
 
   size_t currentCorner = 0;
+  engine::RoutineId followRun_;  // the follow run under way, if any
 };
 
 }  // namespace game

@@ -113,6 +113,30 @@ TEST_F(AnimatorTest, DampedFloatApproachesCriticallyAndUndampedSetsAtOnce) {
   EXPECT_EQ(Mentions("no parameter 'Missing'"), 1);  // once per animator
 }
 
+// Without a controller there is nothing to warn about: reads give 0 / false and writes do nothing,
+// silently, however often; a controller given back starts from its defaults.
+TEST_F(AnimatorTest, WithoutAControllerParametersAreSilentlyIgnored) {
+  Animator& a = Load();
+  a.SetFloat("Speed", 0.5f);
+  const engine::AssetRef<engine::AnimatorController> controller = a.ControllerRef();
+  a.SetController({});
+  log_.Clear();
+  for (int i = 0; i < 3; ++i) {
+    a.SetFloat("Speed", 1.0f, 0.1f, 1.0f / 60.0f);
+    a.SetBool("Busy", true);
+    a.SetInteger("Count", 2);
+    a.SetTrigger("Go");
+    EXPECT_FALSE(a.GetBool("Busy"));
+    EXPECT_EQ(a.GetFloat("Speed"), 0.0f);
+  }
+  Frames(2);
+  EXPECT_TRUE(log_.Entries().empty()) << log_.Entries().front().message;
+  a.SetController(controller);
+  EXPECT_EQ(a.GetFloat("Speed"), 0.0f);
+  a.GetBool("Missing");
+  EXPECT_EQ(Mentions("no parameter 'Missing' of that type in 'anim/Test.yaml'"), 1) << "with a controller, unknown names still warn";
+}
+
 TEST_F(AnimatorTest, CrossFadeInFixedTimeSwitchesAfterItsDurationAndIsNotRestarted) {
   Animator& a = Load();
   Frames(1);

@@ -353,6 +353,8 @@ TEST_F(LifecycleTest, ShuttingTheWorldDownDestroysPersistentObjectsWhileTheWorld
   world_.reset();
   EXPECT_TRUE(worldDuringDestroy);
   EXPECT_NE(std::find(Recorder::Calls().begin(), Recorder::Calls().end(), "A1.OnDestroy"), Recorder::Calls().end());
+  // Play is over: nothing is switched off, so no component acts on being disabled.
+  for (const std::string& call : Recorder::Calls()) EXPECT_EQ(call.find("OnDisable"), std::string::npos) << call;
 }
 
 }  // namespace

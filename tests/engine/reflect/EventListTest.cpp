@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/EventList.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"
 
@@ -73,6 +74,34 @@ TEST_F(EventListTest, APersistentCallThatRemovesTheListenersChangesTheNextInvoke
   List().Invoke();
   EXPECT_EQ(Recorder::Calls(), (Calls{"F.Ping", "T.OnDisable", "listener"}));
   EXPECT_EQ(List().ListenerCount(), 0u);
+}
+
+// Every component type, and only those, takes SetEnabled: an event list can switch any
+// component's enabled flag, with its hooks.
+TEST_F(EventListTest, AnyComponentIsEnabledAndDisabledFromAnEventList) {
+  for (const engine::TypeInfo* type : engine::TypeRegistry::Instance().Types()) {
+    const engine::OpInfo* op = type->FindOp("SetEnabled", engine::ArgKind::Bool);
+    EXPECT_EQ(op != nullptr, type->IsComponent()) << type->Name();
+    if (op) {
+      EXPECT_EQ(&type->Ops().back(), op) << type->Name() << ": listed after its own operations";
+    }
+  }
+  LoadScene("Switch", R"(
+objects:
+  - name: Off
+    components: [Recorder: {OnPing: [{target: First, call: Recorder.SetEnabled, arg: false}]}]
+  - name: On
+    components: [Recorder: {OnPing: [{target: First, call: Recorder.SetEnabled, arg: true}]}]
+  - name: First
+    components: [Recorder: {Label: F}]
+)");
+  Recorder& first = *Object("First").GetComponent<Recorder>();
+  Recorder::Calls().clear();
+  Object("Off").GetComponent<Recorder>()->OnPing.Invoke();
+  EXPECT_FALSE(first.Enabled());
+  Object("On").GetComponent<Recorder>()->OnPing.Invoke();
+  EXPECT_TRUE(first.Enabled());
+  EXPECT_EQ(Recorder::Calls(), (Calls{"F.OnDisable", "F.OnEnable"}));
 }
 
 TEST_F(EventListTest, CallsToDestroyedTargetsAreSkipped) {

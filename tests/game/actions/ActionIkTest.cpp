@@ -90,6 +90,35 @@ TEST_F(ActionIkTest, AStateIkWithOnlyPosersLeavesTheHandEffectorsAlone) {
   EXPECT_TRUE(LeftPoser().Enabled()) << "not this StateIK's";
 }
 
+// With IsPlayer and no poser named, a hand takes the poser on the player's hand bone only when its
+// pose source is set; a hand without one leaves that poser alone and looks up no bone (the model
+// here has no left hand, which a lookup would warn about).
+TEST_F(ActionIkTest, ThePlayersHandPoserIsTakenOnlyForAHandWithAPoseSource) {
+  struct Case {
+    const char* what;
+    const char* fields;
+    bool rightPosed;
+  };
+  const Case cases[] = {
+      {"hand targets only", "RightHand: Grip R", false},
+      {"right pose source", "RightHandPoseTransfrom: Pose R", true},
+  };
+  for (const Case& c : cases) {
+    Build(std::string(kHands) + "  - name: Ik\n    components: [StateIK: {IsPlayer: true, " + c.fields + "}]\n");
+    Object("Player/Model/Hand_L").SetActive(false);
+    auto& hand = *Object("Player/Model/Hand_R").AddComponent<engine::HandPoser>();
+    hand.SetEnabled(false);
+    log_.Clear();
+    Ik("Ik").SetIk(true);
+    EXPECT_EQ(hand.Enabled(), c.rightPosed) << c.what;
+    EXPECT_EQ(hand.poseRoot.Get(), c.rightPosed ? &Object("Pose R").GetTransform() : nullptr) << c.what;
+    Ik("Ik").SetIk(false);
+    EXPECT_FALSE(hand.Enabled()) << c.what;
+    EXPECT_EQ(hand.poseRoot.Get(), nullptr) << c.what;
+    EXPECT_TRUE(log_.Entries().empty()) << c.what << ": " << log_.Entries().front().message;
+  }
+}
+
 // Not Manual: enabling and disabling switch the IK. Reset switches it off and puts the object
 // back where it was created.
 TEST_F(ActionIkTest, AnAutomaticStateIkFollowsItsEnabledSwitchAndResetReturnsIt) {

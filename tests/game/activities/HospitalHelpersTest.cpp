@@ -116,8 +116,10 @@ TEST_F(HospitalHelpersTest, PropsOfTheVisibleModelSwitchByNameAndAnUnknownNameIs
   EXPECT_TRUE(log_.Contains("GeneralManager: Player/B/Props has no prop 'Glass'", engine::LogLevel::Warning));
 }
 
-TEST_F(HospitalHelpersTest, TheWheelchairOfTheStoredCharacterShowsInFrontWithItsRider) {
-  World().Preferences().SetInt("PlayerCharacter", 2);
+// After a switch to C (order C, A, B, D) the chair is C's, the visible model's, not that of child
+// number "PlayerCharacter" (B, hidden).
+TEST_F(HospitalHelpersTest, TheWheelchairOfTheVisibleCharacterShowsInFrontWithItsRider) {
+  Object("Characters").GetComponent<game::CharactersManager>()->ChangePlayerCharacter(2);
   Object("Player/C/Chair").GetTransform().SetLocalPosition({5.0f, 5.0f, 5.0f});
   General().WheelChairActiveFalse(true);
   EXPECT_TRUE(Object("Player/C/Chair").ActiveSelf());
@@ -127,6 +129,7 @@ TEST_F(HospitalHelpersTest, TheWheelchairOfTheStoredCharacterShowsInFrontWithIts
   EXPECT_FALSE(Object("Player/C/Chair/Riders/Nurse").ActiveSelf());
   General().WheelChairCharacterActive(2);
   EXPECT_TRUE(log_.Contains("GeneralManager: Player/C/Chair/Riders has no rider variant 2", engine::LogLevel::Warning));
+  EXPECT_FALSE(Object("Player/B/Chair").ActiveSelf());
   General().WheelChairActiveFalse(false);
   EXPECT_FALSE(Object("Player/C/Chair").ActiveSelf());
   EXPECT_FALSE(Object("Player/A/Chair").ActiveSelf());

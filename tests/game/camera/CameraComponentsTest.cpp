@@ -230,23 +230,50 @@ TEST_F(CameraComponentsTest, ManagerOperationsReachTheRig) {
 // A free-look camera that binds itself to the player, in a scene loaded before the hub's.
 class CameraTargetSetPlayerTest : public testing_support::GameFixture {};
 
-TEST_F(CameraTargetSetPlayerTest, BindsOnTheFirstFrameTheHubIsFound) {
-  LoadScene("Cameras", R"(
+// The target is the model the player's CharacterController names; a player without one is
+// followed by its root, with a warning.
+TEST_F(CameraTargetSetPlayerTest, BindsToThePlayersModelOnTheFirstFrameTheHubIsFound) {
+  struct Case {
+    const char* what;
+    std::string player;  // further components and the children of the Player
+    const char* target;
+    bool warned;
+  };
+  const std::string model = "    children: [{name: Model, components: [Animator: {}]}]\n";
+  const Case cases[] = {
+      {"model named", "      - CharacterController: {m_Character: Player/Model}\n" + model, "Player/Model", false},
+      {"no model named", "      - CharacterController: {}\n" + model, "Player", true},
+      {"no controller", model, "Player", true},
+  };
+  for (const Case& c : cases) {
+    LoadScene("Cameras", R"(
 objects:
   - name: Orbit
     components:
       - VirtualCamera: {}
       - CameraTargetSetPlayer: {}
 )");
-  Frames(3);
-  auto& orbit = *Object("Orbit").GetComponent<engine::VirtualCamera>();
-  EXPECT_EQ(orbit.Follow(), nullptr);
-  WriteScene("Hub", testing_support::HubScene());
-  World().Scenes().LoadSceneNow("Hub", engine::LoadMode::Additive);
-  EXPECT_EQ(orbit.Follow(), nullptr) << "looks again only in the next frame";
-  Frames(1);
-  EXPECT_EQ(orbit.Follow(), &Object("Player").GetTransform());
-  EXPECT_EQ(orbit.LookAt(), &Object("Player").GetTransform());
+    Frames(3);
+    auto& orbit = *Object("Orbit").GetComponent<engine::VirtualCamera>();
+    EXPECT_EQ(orbit.Follow(), nullptr) << c.what;
+    WriteScene("Hub", R"(objects:
+  - name: Hub
+    components: [GameManager: {Player: Player}]
+  - name: Player
+    components:
+      - Animator: {}
+)" + c.player);
+    World().Scenes().LoadSceneNow("Hub", engine::LoadMode::Additive);
+    log_.Clear();
+    EXPECT_EQ(orbit.Follow(), nullptr) << c.what << ": looks again only in the next frame";
+    Frames(1);
+    EXPECT_EQ(orbit.Follow(), &Object(c.target).GetTransform()) << c.what;
+    EXPECT_EQ(orbit.LookAt(), &Object(c.target).GetTransform()) << c.what;
+    EXPECT_EQ(log_.Contains("CameraTargetSetPlayer: the player Player has no CharacterController with an m_Character; following its root",
+                            engine::LogLevel::Warning),
+              c.warned)
+        << c.what;
+  }
 }
 
 }  // namespace

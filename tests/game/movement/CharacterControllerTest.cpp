@@ -74,28 +74,34 @@ TEST_F(CharacterTest, AnObstacleAheadTurnsTheCharacterOnTheSpot) {
   EXPECT_NEAR(glm::length(Controller().DebugLines().back().to - Controller().DebugLines().back().from), 1.0f, 1e-5f);
 }
 
-// The selected model is the child with index "PlayerCharacter"; while its wheelchair shows the
-// character turns at 35 degrees per second per unit of turn amount instead of its turn speed.
-TEST_F(CharacterTest, AShownWheelchairOfTheSelectedModelSlowsTheTurn) {
+// The current model is the one m_Character names (character selection keeps it on the visible
+// one); while its wheelchair shows the character turns at 35 degrees per second per unit of turn
+// amount instead of its turn speed. Child number "PlayerCharacter" plays no part.
+TEST_F(CharacterTest, AShownWheelchairOfTheCurrentModelSlowsTheTurn) {
   struct Case {
-    int selected;
+    const char* what;
+    bool named;  // m_Character names the model with the wheelchair
     bool chairShown;
     float rate;
   };
-  const Case cases[] = {{1, true, 35.0f}, {1, false, 180.0f}, {0, true, 180.0f}, {5, true, 180.0f}};
+  const Case cases[] = {{"current model, chair shown", true, true, 35.0f},
+                        {"current model, chair hidden", true, false, 180.0f},
+                        {"another child's chair", false, true, 180.0f}};
   for (const Case& c : cases) {
     Build();
+    engine::GameObject& other = Graph().CreateObject("Other", &Doc());
     engine::GameObject& model = Graph().CreateObject("Model", &Doc());
     engine::GameObject& chair = Graph().CreateObject("Chair", &model.GetTransform());
     chair.SetActive(c.chairShown);
     model.AddComponent<game::Player_Props>()->wheelChair = &chair.GetTransform();
-    World().Preferences().SetInt("PlayerCharacter", c.selected);
+    Controller().m_Character = (c.named ? model : other).AddComponent<engine::Animator>();
+    World().Preferences().SetInt("PlayerCharacter", 1);  // the chair's model by child number
     Frames(1);
     Driver().move = Vec3{1.0f, 0.0f, 0.0f};
     const float before = Doc().EulerAngles().y;
     Frames(1);
     const float expected = 1.5707964f * c.rate * Time().DeltaTime();
-    EXPECT_NEAR(Doc().EulerAngles().y - before, expected, 1e-3f) << c.selected << " " << c.chairShown;
+    EXPECT_NEAR(Doc().EulerAngles().y - before, expected, 1e-3f) << c.what;
   }
 }
 

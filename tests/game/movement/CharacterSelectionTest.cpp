@@ -9,7 +9,9 @@
 #include "engine/random/Random.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/World.h"
+#include "game/cutscenes/TimelineHandler.h"
 #include "game/movement/CharacterAbility.h"
+#include "game/movement/CharacterController.h"
 #include "game/movement/CharactersManager.h"
 #include "game/movement/RagDoll.h"
 #include "game/actions/poses.h"
@@ -48,7 +50,7 @@ class SelectionTest : public testing_support::GameFixture {
       WriteAsset(std::string("c/") + name + "Avatar.yaml", "Avatar: {bones: []}\n");
     }
   }
-  void Build(std::string_view more = {}) {
+  void Build(std::string_view more = {}, std::string_view playerComponents = {}) {
     std::string models;
     for (const char* name : {"A", "B", "C", "D"}) {
       models += std::string("      - {name: ") + name + ", components: [Animator: {avatar: c/" + name + "Avatar.yaml}]}\n";
@@ -57,7 +59,7 @@ class SelectionTest : public testing_support::GameFixture {
   - name: Hub
     components: [GameManager: {Player: Player}]
   - name: Player
-    components: [Animator: {controller: c/Model.yaml}]
+    components: [Animator: {controller: c/Model.yaml})" + std::string(playerComponents) + R"(]
     children:
 )" + models + R"(  - name: Characters
     components:
@@ -104,8 +106,24 @@ TEST_F(SelectionTest, ChangingToTheThirdModelShowsItFirstAndStoresTheChoice) {
   EXPECT_EQ(PlayerAnimator().Controller(), Manager().m_Characters[2].m_AnimatorController.Get());
   EXPECT_EQ(PlayerAnimator().GetAvatar().Path(), "c/CAvatar.yaml");
   EXPECT_EQ(World().Preferences().GetInt("PlayerCharacter"), 2);
-  // Lookups of the current model by child number "PlayerCharacter" now see B.
+  // Child number "PlayerCharacter" is now B, hidden: lookups of the current model take the
+  // visible one instead.
   EXPECT_EQ(ChildName(2), "B");
+}
+
+// The movement controller leans the model it names and the cutscene handler hands that model to
+// cutscenes: after a switch both name the chosen model, not the one the scene started with.
+TEST_F(SelectionTest, ChangingTheCharacterPointsTheControllerAndTheCutsceneHandlerAtTheChosenModel) {
+  Build({}, ", CharacterController: {m_Character: Player/A}, TimelineHandler: {m_Character: Player/A}");
+  auto& controller = *Object("Player").GetComponent<game::CharacterController>();
+  auto& handler = *Object("Player").GetComponent<game::TimelineHandler>();
+  for (int chosen : {2, 1, 0}) {
+    Manager().ChangePlayerCharacter(chosen);
+    engine::Animator* model = Manager().m_Characters[static_cast<size_t>(chosen)].Character.Get();
+    EXPECT_EQ(controller.m_Character.Get(), model) << chosen;
+    EXPECT_EQ(handler.m_Character.Get(), model) << chosen;
+    EXPECT_TRUE(model->GetGameObject().ActiveInHierarchy()) << chosen;
+  }
 }
 
 TEST_F(SelectionTest, ChangingToTheFirstModelKeepsItFirstAndStillCyclesThePlayer) {

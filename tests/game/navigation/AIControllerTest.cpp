@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/navigation/AIController.h"
 #include "game/support/HubScene.h"
 #include "support/GameFixture.h"
@@ -178,15 +179,21 @@ TEST_F(AIControllerTest, ATeleportedNpcIsAbsorbedOnTheNextStep) {
   EXPECT_TRUE(Agent().IsOnNavMesh());
 }
 
+// The agent waits disabled until an event list enables it (here a button's click list).
 TEST_F(AIControllerTest, FindPlayerOnStartTargetsThePlayerButLeavesTheAgentDisabled) {
-  Load({.controller = ", canFindPlayerOnStart: true", .nurseAt = {0, 0, 2}});
+  Load({.controller = ", canFindPlayerOnStart: true",
+        .nurseAt = {0, 0, 2},
+        .more = R"(  - name: Go
+    components: [Button: {onClick: [{target: Nurse/Agent, call: NavMeshAgent.SetEnabled, arg: true}]}]
+)"});
   EXPECT_EQ(Ai().target.Get(), &Player());
   EXPECT_FALSE(Agent().Enabled());
   Seconds(2.0);
   EXPECT_LT(Flat(Nurse().Position(), {0, 0, 2}), 0.05f) << "stands while its agent is disabled";
   EXPECT_FALSE(Ai().ReachDestination());
 
-  Agent().SetEnabled(true);  // as an event list would
+  Object("Go").GetComponent<engine::Button>()->Click();
+  EXPECT_TRUE(Agent().Enabled());
   EXPECT_TRUE(WalkUntilArrived(20.0));
 }
 

@@ -191,5 +191,30 @@ TEST_F(PathManagerTest, FollowRunOverTwoCornersStopsTheTrail) {
   EXPECT_EQ(spark.GetTransform().Position(), rest);
 }
 
+// A second FindPath while the first run is still going (the gate reopens after the fade) starts
+// the follow object again from the first corner and moves it at followSpeed, not twice that.
+TEST_F(PathManagerTest, ASecondFollowRunReplacesTheFirst) {
+  game::PathManager& manager = Load(", hasFollowTrail: true, followObject: Spark, followSpeed: 2",
+                                    Target("Bed", 5, -2) + R"(  - name: Spark
+    active: false
+    children:
+      - name: Glow
+        components: [ParticleSystem: {}]
+)");
+  manager.FindPath();
+  engine::GameObject& spark = Object("Spark");
+  Seconds(3.0);  // about 6 m of the 15 m route; the fade has reopened the gate
+  ASSERT_TRUE(manager.canFindPath);
+  const Vec3 start = Object("Player").GetTransform().Position();
+  ASSERT_GT(engine::Distance(spark.GetTransform().Position(), start), 4.0f);
+
+  manager.FindPath();
+  const Vec3 restart = spark.GetTransform().Position();
+  EXPECT_LT(engine::Distance(restart, start), 0.3f) << "placed on the first corner again";
+  Seconds(1.0);
+  EXPECT_NEAR(engine::Distance(spark.GetTransform().Position(), restart), 2.0f, 0.1f) << "one run, at followSpeed";
+  EXPECT_TRUE(Object("Spark/Glow").GetComponent<engine::ParticleSystem>()->IsPlaying());
+}
+
 }  // namespace
 }  // namespace navigation_test
