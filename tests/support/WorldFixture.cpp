@@ -63,16 +63,20 @@ engine::Scene& WorldFixture::LoadScene(const std::string& name, std::string_view
   return world_->Scenes().LoadSceneNow(name);
 }
 
-std::vector<std::string> WorldFixture::LoadProblems(std::string_view yaml) {
-  WriteScene("Bad", yaml);
+std::vector<std::string> ContentProblems(const std::function<void()>& read) {
   try {
-    world_->Scenes().LoadSceneNow("Bad");
+    read();
   } catch (const engine::ContentError& e) {
     std::vector<std::string> out;
     for (const auto& d : e.Diagnostics()) out.push_back(d.ToString());
     return out;
   }
   return {};
+}
+
+std::vector<std::string> WorldFixture::LoadProblems(std::string_view yaml) {
+  WriteScene("Bad", yaml);
+  return ContentProblems([&] { world_->Scenes().LoadSceneNow("Bad"); });
 }
 
 engine::GameObject& WorldFixture::Object(std::string_view path) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ class TempDir {
 };
 
 void WriteFile(const std::filesystem::path& path, std::string_view text);
+// The problems `read` reports by throwing ContentError, one line each; none when it reads cleanly.
+std::vector<std::string> ContentProblems(const std::function<void()>& read);
 
 class WorldFixture : public ::testing::Test {
  protected:

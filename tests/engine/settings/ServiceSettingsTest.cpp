@@ -26,17 +26,6 @@ pages:
 greeting: Hello
 )";
 
-std::vector<std::string> ProblemsOf(const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const engine::ContentError& e) {
-    std::vector<std::string> problems;
-    for (const auto& d : e.Diagnostics()) problems.push_back(d.ToString());
-    return problems;
-  }
-  return {};
-}
-
 class SettingsTest : public ::testing::Test {
  protected:
   std::filesystem::path Write(const std::string& name, std::string_view text) {
@@ -89,13 +78,13 @@ TEST_F(SettingsTest, BadOverridesAreRejectedWithFileLineAndWhatWasExpected) {
   };
   for (const auto& [text, problem] : cases) {
     const auto override = Write("o.yaml", text);
-    EXPECT_EQ(ProblemsOf([&] { ServiceSettings::Read(base, override); }), std::vector<std::string>{problem});
+    EXPECT_EQ(testing_support::ContentProblems([&] { ServiceSettings::Read(base, override); }), std::vector<std::string>{problem});
   }
 }
 
 TEST_F(SettingsTest, SettingsYamlMustHoldEveryKeyAndMissingOnesComeInRegistrationOrder) {
   const auto base = Write("settings.yaml", "pages:\n  help: https://help.example\n");
-  EXPECT_EQ(ProblemsOf([&] { ServiceSettings::Read(base, std::nullopt); }),
+  EXPECT_EQ(testing_support::ContentProblems([&] { ServiceSettings::Read(base, std::nullopt); }),
             (std::vector<std::string>{"settings.yaml:1: setting 'mail.collector' is missing (where reports go)",
                                       "settings.yaml:1: setting 'mail.account' is missing (the account reports are filed under)",
                                       "settings.yaml:1: setting 'pages.package' is missing (this package's page)",

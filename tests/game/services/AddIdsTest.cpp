@@ -11,17 +11,6 @@ namespace {
 
 using engine::ServiceSettings;
 
-std::vector<std::string> ProblemsOf(const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const engine::ContentError& e) {
-    std::vector<std::string> problems;
-    for (const auto& d : e.Diagnostics()) problems.push_back(d.ToString());
-    return problems;
-  }
-  return {};
-}
-
 // The keys the game registers, checked over the shipped settings.yaml.
 class GameSettingsTest : public ::testing::Test {
  protected:
@@ -59,7 +48,7 @@ TEST_F(GameSettingsTest, BadOverridesAreRejectedWithFileLineAndWhatWasExpected) 
   };
   for (const auto& [text, problem] : cases) {
     const auto override = Write("o.yaml", text);
-    EXPECT_EQ(ProblemsOf([&] { ServiceSettings::Read("content/settings.yaml", override); }), std::vector<std::string>{problem});
+    EXPECT_EQ(testing_support::ContentProblems([&] { ServiceSettings::Read("content/settings.yaml", override); }), std::vector<std::string>{problem});
   }
 }
 
@@ -75,7 +64,7 @@ TEST_F(GameSettingsTest, TheShippedFileListsTheRegisteredKeysInTheirOrder) {
   EXPECT_EQ(registered, listed);
 
   const auto base = Write("settings.yaml", "analytics:\n  endpoint: http://a/collect\n");
-  const auto problems = ProblemsOf([&] { ServiceSettings::Read(base, std::nullopt); });
+  const auto problems = testing_support::ContentProblems([&] { ServiceSettings::Read(base, std::nullopt); });
   ASSERT_EQ(problems.size(), ServiceSettings::Keys().size() - 1);
   EXPECT_EQ(problems[0], "settings.yaml:1: setting 'analytics.propertyId' is missing (the analytics property of the default store flavour)");
 }
