@@ -92,7 +92,14 @@ CLI::Validator Screenshot() {
 // Runs a command from a parser callback; a failing exit code ends the parse with it.
 template <class F>
 void Exit(F&& command) {
-  if (const int code = command(); code != 0) throw CLI::RuntimeError(code);
+  int code = 1;
+  // No command ends on an uncaught exception: whatever escapes is said, and the run fails.
+  try {
+    code = command();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "wardrounds: error: %s\n", e.what());
+  }
+  if (code != 0) throw CLI::RuntimeError(code);
 }
 
 void AddPlay(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {

@@ -7,12 +7,15 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/NavScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Transform.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/World.h"
@@ -43,7 +46,7 @@ constexpr float kFloorTop = 0.3f;
 // A picture of the XZ plane seen from above: +X right, +Z up.
 class Canvas {
  public:
-  Canvas(Vec2 min, Vec2 max, int pixelsPerMetre) : min_(min), scale_(static_cast<float>(pixelsPerMetre)) {
+  Canvas(Vec2 min, Vec2 max, float pixelsPerMetre) : min_(min), scale_(pixelsPerMetre) {
     width_ = std::max(1, static_cast<int>(std::ceil((max.x - min.x) * scale_)));
     height_ = std::max(1, static_cast<int>(std::ceil((max.y - min.y) * scale_)));
     pixels_.resize(static_cast<size_t>(width_) * height_ * 3);
@@ -61,6 +64,8 @@ class Canvas {
     if (poly.size() < 3) return;
     float top = poly[0].y, bottom = poly[0].y;
     for (const Vec2& p : poly) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    if (!(bottom >= 0.0f && top < static_cast<float>(height_))) return;  // off the picture, or not finite
+    top = std::max(top, 0.0f), bottom = std::min(bottom, static_cast<float>(height_));
     for (int y = std::max(0, static_cast<int>(top)); y <= std::min(height_ - 1, static_cast<int>(bottom)); ++y) {
       const float sy = static_cast<float>(y) + 0.5f;
       float left = 1e9f, right = -1e9f;
@@ -70,7 +75,8 @@ class Canvas {
         const float x = a.x + (sy - a.y) / (b.y - a.y) * (b.x - a.x);
         left = std::min(left, x), right = std::max(right, x);
       }
-      for (int x = std::max(0, static_cast<int>(std::lround(left))); x < std::min(width_, static_cast<int>(std::lround(right))); ++x) {
+      left = std::clamp(left, 0.0f, static_cast<float>(width_)), right = std::clamp(right, 0.0f, static_cast<float>(width_));
+      for (int x = static_cast<int>(std::lround(left)); x < static_cast<int>(std::lround(right)); ++x) {
         Plot(x, y, c, alpha);
       }
     }
@@ -85,7 +91,11 @@ class Canvas {
   void Outline(const std::vector<Vec2>& poly, Rgb c, float alpha = 1.0f) {
     for (size_t i = 0; i < poly.size(); ++i) Line(poly[i], poly[(i + 1) % poly.size()], c, alpha);
   }
+  float Scale() const { return scale_; }
   void Disc(Vec2 centre, float radius, Rgb c) {
+    if (!(centre.x + radius >= 0 && centre.y + radius >= 0 && centre.x - radius < width_ && centre.y - radius < height_)) {
+      return;
+    }
     for (int y = static_cast<int>(centre.y - radius); y <= static_cast<int>(centre.y + radius); ++y) {
       for (int x = static_cast<int>(centre.x - radius); x <= static_cast<int>(centre.x + radius); ++x) {
         if (glm::length(Vec2(static_cast<float>(x), static_cast<float>(y)) - centre) <= radius) Plot(x, y, c);
@@ -105,8 +115,19 @@ class Canvas {
       Fill(poly, c, alpha);
     }
   }
-  bool Write(const std::filesystem::path& file) const {
-    return stbi_write_png(file.string().c_str(), width_, height_, 3, pixels_.data(), width_ * 3) != 0;
+  // Encoded in memory and written through the checked atomic writer: stb's own file writer
+  // reports no failed write, so a full disk would read as success.
+  bool Write(const std::filesystem::path& file, std::string& error) const {
+    std::vector<uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+      auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+      bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    if (stbi_write_png_to_func(append, &png, width_, height_, 3, pixels_.data(), width_ * 3) == 0) {
+      error = "the picture could not be encoded";
+      return false;
+    }
+    return engine::AtomicFile::Replace(file, png, error);
   }
 
  private:
@@ -157,6 +178,25 @@ std::vector<Footprint> Footprints(engine::SceneGraph& graph) {
   return found;
 }
 
+// The part of the segment a-b inside the box [min, max] (Liang-Barsky), or nothing.
+std::optional<std::pair<Vec2, Vec2>> Clipped(Vec2 a, Vec2 b, Vec2 min, Vec2 max) {
+  float enter = 0.0f, leave = 1.0f;
+  const Vec2 d = b - a;
+  for (int axis = 0; axis < 2; ++axis) {
+    for (const auto& [p, q] : {std::pair{-d[axis], a[axis] - min[axis]}, std::pair{d[axis], max[axis] - a[axis]}}) {
+      if (p == 0.0f) {
+        if (q < 0.0f) return std::nullopt;
+        continue;
+      }
+      const float t = q / p;
+      if (p < 0.0f) enter = std::max(enter, t);
+      else leave = std::min(leave, t);
+    }
+  }
+  if (enter > leave) return std::nullopt;
+  return std::pair{a + enter * d, a + leave * d};
+}
+
 // Watched objects' positions from a trace, in order, by object path.
 std::map<std::string, std::vector<Vec3>> Routes(const std::filesystem::path& file, std::FILE* out) {
   std::map<std::string, std::vector<Vec3>> routes;
@@ -174,10 +214,23 @@ std::map<std::string, std::vector<Vec3>> Routes(const std::filesystem::path& fil
       std::fprintf(out, "%s:%d: not a JSON line; skipped\n", file.string().c_str(), number);
       continue;
     }
+    // Other records (events, watches of other keys) carry no position.
     if (!record.is_object() || !record.contains("object") || !record.contains("position")) continue;
+    const auto& object = record["object"];
     const auto& p = record["position"];
-    if (!record["object"].is_string() || !p.is_array() || p.size() != 3 || !p[0].is_number()) continue;
-    routes[record["object"].get<std::string>()].emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+    const bool threeNumbers = p.is_array() && p.size() == 3 &&
+                              std::all_of(p.begin(), p.end(), [](const nlohmann::json& v) { return v.is_number(); });
+    if (!object.is_string() || !threeNumbers) {
+      std::fprintf(out, "%s:%d: expected \"object\" text and \"position\" [x, y, z] numbers; skipped\n",
+                   file.string().c_str(), number);
+      continue;
+    }
+    const Vec3 at(p[0].get<double>(), p[1].get<double>(), p[2].get<double>());
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) {
+      std::fprintf(out, "%s:%d: position out of range; skipped\n", file.string().c_str(), number);
+      continue;
+    }
+    routes[object.get<std::string>()].push_back(at);
   }
   return routes;
 }
@@ -195,11 +248,13 @@ int Map(const MapOptions& options, std::FILE* out) {
     Vec2 min(1e9f), max(-1e9f);
     auto grow = [&](Vec3 p) { min = glm::min(min, Vec2(p.x, p.z)), max = glm::max(max, Vec2(p.x, p.z)); };
     for (const Footprint& f : footprints) for (const Vec3& c : f.corners) grow(c);
-    for (const auto& [name, route] : routes) for (const Vec3& p : route) grow(p);
+    // The picture covers the scene, not the routes: a trace is the player's file, and a point
+    // thousands of metres out must not size the picture; routes are clipped to the scene.
     if (min.x > max.x) min = Vec2(-10.0f), max = Vec2(10.0f);
     min -= Vec2(2.0f), max += Vec2(2.0f);
     constexpr float kMaxPixels = 8192.0f;
-    const int ppm = std::clamp(options.pixelsPerMetre, 1, static_cast<int>(kMaxPixels / std::max(max.x - min.x, max.y - min.y)) + 1);
+    const float extent = std::max(max.x - min.x, max.y - min.y);
+    const float ppm = std::min(static_cast<float>(std::max(1, options.pixelsPerMetre)), kMaxPixels / extent);
     Canvas canvas(min, max, ppm);
     auto pixels = [&](const std::vector<Vec3>& points) {
       std::vector<Vec2> poly;
@@ -218,21 +273,27 @@ int Map(const MapOptions& options, std::FILE* out) {
     }
     for (const game::PathTarget* t : graph.FindObjectsOfType<game::PathTarget>(true)) {
       const Vec2 at = canvas.ToPixel(t->GetTransform().Position());
-      canvas.Disc(at, 0.4f * static_cast<float>(ppm), kTarget);
-      canvas.Text(at + Vec2(0.5f * static_cast<float>(ppm), -4.0f), t->GetGameObject().Name() +
+      canvas.Disc(at, 0.4f * ppm, kTarget);
+      canvas.Text(at + Vec2(0.5f * ppm, -4.0f), t->GetGameObject().Name() +
                       (t->GetGameObject().ActiveInHierarchy() ? "" : " (inactive)"), kText);
     }
     size_t colour = 0;
     for (const auto& [name, route] : routes) {
       const Rgb c = kRoutes[colour++ % std::size(kRoutes)];
-      for (size_t i = 1; i < route.size(); ++i) canvas.Line(canvas.ToPixel(route[i - 1]), canvas.ToPixel(route[i]), c);
-      if (!route.empty()) {
+      for (size_t i = 1; i < route.size(); ++i) {
+        const auto inside = Clipped(Vec2(route[i - 1].x, route[i - 1].z), Vec2(route[i].x, route[i].z), min, max);
+        if (!inside) continue;
+        canvas.Line(canvas.ToPixel(Vec3(inside->first.x, 0.0f, inside->first.y)),
+                    canvas.ToPixel(Vec3(inside->second.x, 0.0f, inside->second.y)), c);
+      }
+      const auto inScene = [&](Vec3 p) { return p.x >= min.x && p.x <= max.x && p.z >= min.y && p.z <= max.y; };
+      if (!route.empty() && inScene(route.front())) {
         canvas.Disc(canvas.ToPixel(route.front()), 3.0f, c);
         canvas.Text(canvas.ToPixel(route.front()) + Vec2(5.0f, 5.0f), name, c);
       }
     }
-    if (!canvas.Write(options.outFile)) {
-      std::fprintf(out, "%s: cannot be written\n", options.outFile.string().c_str());
+    if (std::string error; !canvas.Write(options.outFile, error)) {
+      std::fprintf(out, "%s: cannot be written: %s\n", options.outFile.string().c_str(), error.c_str());
       return 1;
     }
     std::fprintf(out, "%s: %s, %zu colliders, %d mesh polygons, %zu routes\n", options.outFile.string().c_str(),
@@ -240,6 +301,9 @@ int Map(const MapOptions& options, std::FILE* out) {
     return 0;
   } catch (const engine::ContentError& e) {
     for (const auto& d : e.Diagnostics()) std::fprintf(out, "%s\n", d.ToString().c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(out, "map: %s\n", e.what());
     return 1;
   }
 }

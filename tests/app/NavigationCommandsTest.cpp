@@ -2,6 +2,9 @@
 
 #include <stb_image.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 
 #include "CapturedOutput.h"
@@ -127,6 +130,88 @@ TEST_F(NavigationCommandsTest, MapDrawsTheFloorTheWallAndTracedRoutes) {
   const auto mesh = at(5.0f, 5.0f);
   EXPECT_GT(mesh[2], mesh[0]) << "blue over the walkable floor";
   stbi_image_free(pixels);
+}
+
+// A trace is the player's file: a mistyped line is skipped with its place, and points far out
+// neither size the picture nor leave the scene's bounds.
+TEST_F(NavigationCommandsTest, MapSkipsMistypedTraceLinesAndClipsFarRoutesToTheScene) {
+  const auto trace = content_.Path() / "run.jsonl";
+  std::ofstream(trace) << R"({"object":"Player","position":[-5,0,-5]})" "\n"
+                       << R"({"object":"Player","position":[1,"a",2]})" "\n"
+                       << R"({"object":7,"position":[1,0,2]})" "\n"
+                       << R"({"object":"Player","position":[1,0]})" "\n"
+                       << R"({"object":"Player","position":[1e39,0,0]})" "\n"
+                       << R"({"object":"Player","position":[20000,0,-5]})" "\n"
+                       << R"({"object":"Far","position":[-10000000,0,10000000]})" "\n"
+                       << R"({"object":"Far","position":[10000000,0,-10000000]})" "\n";
+  app::MapOptions options;
+  options.contentDir = content_.Path();
+  options.scene = "Ward";
+  options.traceFile = trace;
+  options.outFile = content_.Path() / "ward.png";
+  options.pixelsPerMetre = 10;
+  int code = 0;
+  const std::string said = Captured([&](std::FILE* out) { return app::Map(options, out); }, code);
+  EXPECT_EQ(code, 0) << said;
+  const std::string file = trace.string();
+  for (int line : {2, 3, 4}) {
+    EXPECT_NE(said.find(file + ":" + std::to_string(line) + ": expected \"object\" text and \"position\" [x, y, z] numbers; skipped"),
+              std::string::npos) << line << "\n" << said;
+  }
+  EXPECT_NE(said.find(file + ":5: position out of range; skipped"), std::string::npos) << said;
+  EXPECT_NE(said.find("2 routes"), std::string::npos) << said;
+
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(options.outFile.string().c_str(), &width, &height, &channels, 3);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(width, 240) << "the scene's size, whatever the routes";
+  EXPECT_EQ(height, 240);
+  auto at = [&](float x, float z) {
+    const int px = static_cast<int>((x + 12) * 10), py = static_cast<int>(240 - (z + 12) * 10);
+    const unsigned char* p = pixels + (py * width + px) * 3;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  // Routes take colours in name order: Far first.
+  EXPECT_EQ(at(8.0f, -5.0f), (std::array<int, 3>{250, 220, 60})) << "the player's route towards x = 20000, clipped";
+  bool diagonal = false;
+  for (float d : {-0.1f, 0.0f, 0.1f}) diagonal = diagonal || at(-6.0f + d, 6.0f) == std::array<int, 3>{230, 60, 60};
+  EXPECT_TRUE(diagonal) << "the far diagonal crosses the scene";
+  stbi_image_free(pixels);
+}
+
+// stb's file writer reports no failed write: a picture that does not fit on the disk (a file
+// size limit stands in for a full one) or cannot be put in place fails the command.
+TEST_F(NavigationCommandsTest, MapFailsWhenThePictureCannotBeWritten) {
+  app::MapOptions options;
+  options.contentDir = content_.Path();
+  options.scene = "Ward";
+  options.pixelsPerMetre = 10;
+  struct Case {
+    const char* name;
+    std::filesystem::path out;
+    bool fullDisk;
+  };
+  std::filesystem::create_directories(content_.Path() / "folder.png");
+  for (const Case& c : {Case{"a full disk", content_.Path() / "full.png", true},
+                        Case{"a directory", content_.Path() / "folder.png", false},
+                        Case{"a missing directory", content_.Path() / "missing" / "ward.png", false}}) {
+    options.outFile = c.out;
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    if (c.fullDisk) {
+      rlimit small = saved;
+      small.rlim_cur = 64;
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    int code = 0;
+    const std::string said = Captured([&](std::FILE* out) { return app::Map(options, out); }, code);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(code, 1) << c.name << "\n" << said;
+    EXPECT_NE(said.find(c.out.string() + ": cannot be written: "), std::string::npos) << c.name << "\n" << said;
+    EXPECT_FALSE(std::filesystem::is_regular_file(c.out)) << c.name << ": no empty or torn picture left";
+  }
 }
 
 }  // namespace

@@ -85,6 +85,13 @@ bool AtomicFile::Replace(const std::filesystem::path& target, std::span<const ui
     return false;
   };
 
+  // Renaming over a directory, a device (/dev/full) or a pipe would replace the node itself, not
+  // write to it: such a target is refused before anything is made.
+  if (struct stat existing {}; ::lstat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+                               !S_ISLNK(existing.st_mode)) {
+    error = "cannot replace " + target.string() + ": not a regular file";
+    return false;
+  }
   if (!proceed(Step::CreateTemporary)) return false;
   const mode_t mode = ModeFor(target);
   for (int attempt = 0; fd < 0 && attempt < kCreateAttempts; ++attempt) {

@@ -30,6 +30,8 @@ class AtomicFile {
   static constexpr std::string_view kTemporaryInfix = ".tmp-";
   static constexpr size_t kRandomDigits = 12;
 
+  // A target that exists and is neither a regular file nor a link (a directory, a device, a
+  // pipe) is refused.
   // Returns true once the new contents are in place. On failure `error` says what failed, the
   // target is untouched and the temporary file removed.
   static bool Replace(const std::filesystem::path& target, std::span<const uint8_t> bytes, std::string& error,
