@@ -33,6 +33,7 @@ struct PlayInstruments::Parts {
   explicit Parts(engine::Trace& t) : trace(t) {}
   engine::Trace& trace;
   File traceFile;
+  std::string traceFileName;
   std::optional<engine::JsonLinesTrace> sink;
   std::optional<engine::TraceLog> log;
   engine::InputRecorder* recorder = nullptr;
@@ -51,6 +52,7 @@ PlayInstruments::PlayInstruments(engine::World& world, const PlayOptions& option
   }
   if (!options.traceFile.empty()) {
     parts_->traceFile = OpenForWriting(options.traceFile, "trace");
+    parts_->traceFileName = options.traceFile;
     parts_->sink.emplace(parts_->traceFile.get());
     parts_->log.emplace(parts_->trace);
   } else if (!options.watch.empty()) {
@@ -69,6 +71,16 @@ engine::InputRecorder* PlayInstruments::Recorder() const { return parts_->record
 
 void PlayInstruments::Finish() {
   if (parts_->recorder) parts_->recorder->Save(parts_->recordFile);
+  if (parts_->traceFile) {
+    // A trace cut short (a full disk) must not pass for a whole one: the first failed write, or
+    // the close that flushes the last buffer, fails the run.
+    std::string error = parts_->sink->Error();
+    parts_->trace.RemoveSink(*parts_->sink);
+    parts_->sink.reset();
+    errno = 0;
+    if (std::fclose(parts_->traceFile.release()) != 0 && error.empty()) error = std::strerror(errno);
+    if (!error.empty()) throw std::runtime_error("cannot write the trace '" + parts_->traceFileName + "': " + error);
+  }
 }
 
 }  // namespace app

@@ -26,7 +26,8 @@ class PlayInstruments {
 
   // The recorder of --record, for the autopilot to report its clicks to; absent without it.
   engine::InputRecorder* Recorder() const;
-  // After the run: writes the recording. Throws std::runtime_error when it cannot.
+  // After the run: writes the recording and closes the trace. Throws std::runtime_error when
+  // either could not be written whole.
   void Finish();
 
  private:

@@ -45,6 +45,25 @@ TEST(PlayCommand, UnknownSceneFailsWithAMessage) {
   EXPECT_EQ(code, 1);
 }
 
+// A trace that cannot be written whole (here /dev/full, a disk with no room) fails the run with
+// a message, as --record does, rather than ending 0 with the file cut mid-line.
+TEST(PlayCommand, ATraceToAFullDiskFailsTheRunWithAMessage) {
+  TempDir data;
+  app::PlayOptions options;
+  options.headless = true;
+  options.scene = "Sample";
+  options.seconds = 1;
+  options.dataDir = data.Path().string();
+  options.traceFile = "/dev/full";
+  options.watch = {"Bulb"};
+  int code = -1;
+  testing::internal::CaptureStderr();
+  Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(said.find("cannot write the trace '/dev/full': No space left on device"), std::string::npos) << said;
+}
+
 TEST(CheckCommand, ShippedContentIsClean) {
   int code = -1;
   const std::string report = Captured([](std::FILE* out) { return app::Check("content", out); }, code);

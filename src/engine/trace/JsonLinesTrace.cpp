@@ -1,6 +1,8 @@
 #include "engine/trace/JsonLinesTrace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -39,11 +41,13 @@ std::string JsonLinesTrace::Format(const TraceRecord& record) {
 }
 
 void JsonLinesTrace::Write(const TraceRecord& record) {
-  if (samplesOnly_ && !record.event.empty()) return;
-  const std::string line = Format(record);
-  std::fputs(line.c_str(), out_);
-  std::fputc('\n', out_);
-  std::fflush(out_);
+  if ((samplesOnly_ && !record.event.empty()) || !error_.empty()) return;
+  std::string line = Format(record);
+  line += '\n';
+  errno = 0;
+  if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() || std::fflush(out_) != 0) {
+    error_ = errno != 0 ? std::strerror(errno) : "write failed";
+  }
 }
 
 }  // namespace engine

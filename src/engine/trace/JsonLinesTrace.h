@@ -26,10 +26,14 @@ class JsonLinesTrace final : public TraceSink {
   void Write(const TraceRecord& record) override;
   // The line for `record`, without its newline.
   static std::string Format(const TraceRecord& record);
+  // Empty while every line has reached the stream; otherwise why the first failed write failed
+  // (a full disk, say). Nothing more is written after a failure, so the file ends where it did.
+  const std::string& Error() const { return error_; }
 
  private:
   std::FILE* out_;
   bool samplesOnly_;
+  std::string error_;
 };
 
 }  // namespace engine
