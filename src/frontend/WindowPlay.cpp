@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -114,11 +115,13 @@ void TakeDueScreenshots(engine::World& world, std::vector<ScreenshotRequest>& du
       ++it;
       continue;
     }
-    if (WriteScreenshot(it->file, window.Width(), window.Height())) {
-      engine::Log::Info("Screenshot at " + Seconds(now) + ": " + it->file);
-    } else {
-      engine::Log::Error("Could not write the screenshot " + it->file);
+    // A picture asked for and not made fails the run, as an input recording that cannot be
+    // written does.
+    std::string error;
+    if (!WriteScreenshot(it->file, window.Width(), window.Height(), error)) {
+      throw std::runtime_error("cannot write the screenshot '" + it->file + "': " + error);
     }
+    engine::Log::Info("Screenshot at " + Seconds(now) + ": " + it->file);
     it = due.erase(it);
   }
 }

@@ -32,7 +32,7 @@ struct WindowPlayOptions {
 
 // Plays until the window is closed, `seconds` have passed (unless `untilClosed`), or the World
 // asks to stop (World::RequestStop). Returns the number of frames run. Throws std::runtime_error
-// when the window cannot open.
+// when the window cannot open, or when a screenshot cannot be written.
 int64_t PlayInWindow(engine::World& world, const WindowPlayOptions& options);
 
 }  // namespace frontend

@@ -1,6 +1,11 @@
 // The window's parts that need no window: screenshot requests, the keyboard source, the HUD's
 // layout, the view, and what the 3-D view gathers from a scene.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
 
 #include "engine/systems/StandardSystems.h"
 #include "support/WorldFixture.h"
@@ -49,6 +54,47 @@ TEST(ScreenshotRequest, ParsesSecondsAndFileAndRefusesTheRest) {
       ASSERT_TRUE(request) << error;
       EXPECT_EQ(request->seconds, c.seconds);
       EXPECT_EQ(request->file, c.fileOrError);
+    }
+  }
+}
+
+// The picture is encoded in memory and written with every write checked: a full disk (a file
+// size limit stands in for one), a directory or a missing folder fails with a reason and leaves
+// no empty or torn file where the picture was asked for.
+TEST(ScreenshotWriter, WritesThePictureOrSaysWhyNotAndLeavesNothingHalfMade) {
+  testing_support::TempDir dir;
+  std::vector<unsigned char> pixels(64 * 64 * 3);
+  std::mt19937 noise(7);  // noise does not compress: the picture is bigger than the limit below
+  for (unsigned char& p : pixels) p = static_cast<unsigned char>(noise());
+  std::filesystem::create_directories(dir.Path() / "folder.png");
+  struct Case {
+    const char* name;
+    std::filesystem::path file;
+    bool fullDisk;
+    bool written;
+  };
+  for (const Case& c : {Case{"a writable place", dir.Path() / "shot.png", false, true},
+                        Case{"a full disk", dir.Path() / "full.png", true, false},
+                        Case{"a directory", dir.Path() / "folder.png", false, false},
+                        Case{"a missing folder", dir.Path() / "missing" / "shot.png", false, false}}) {
+    SCOPED_TRACE(c.name);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    if (c.fullDisk) {
+      rlimit small = saved;
+      small.rlim_cur = 1024;
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    std::string error;
+    const bool written = frontend::WritePng(c.file.string(), 64, 64, pixels.data(), 64 * 3, error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(written, c.written) << error;
+    EXPECT_EQ(error.empty(), c.written) << error;
+    EXPECT_EQ(std::filesystem::is_regular_file(c.file), c.written);
+    if (c.written) {
+      EXPECT_GT(std::filesystem::file_size(c.file), 64u * 64u * 3u / 2u);
     }
   }
 }
