@@ -85,6 +85,14 @@ void ReadStep(const ContentNode& item, Problems& problems, std::vector<InputStep
   if (step.kind == InputStep::Kind::Hold && amount && *amount < 0.0) {
     problems.Add(*item.Find("for"), "'for' must not be negative");
   }
+  // A stick reads -1 to 1. A value past that is a slip in the file (10 for 1.0), and one past a
+  // float's range turns every rotation it drives into NaN: refused, not clamped, so that the file
+  // says what the run does.
+  if (step.kind == InputStep::Kind::Axis && amount && std::abs(*amount) > 1.0) {
+    problems.Add(*item.Find("value"), "'value' of an axis must be from -1 to 1, found '" +
+                                          std::string(item.Find("value")->Scalar()) + "'");
+    amount.reset();
+  }
   if (!at || !amount) return;
   step.at = *at;
   if (step.kind == InputStep::Kind::Axis) step.value = static_cast<float>(*amount);

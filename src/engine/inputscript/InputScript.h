@@ -2,7 +2,7 @@
 // InputScript: the scripted-input file of `play --input` and `play --record`, a YAML list of
 // steps in game time (seconds), in any order:
 //
-//   - {at: 1.5, axis: Vertical, value: 1}         the axis reads 1 from then on
+//   - {at: 1.5, axis: Vertical, value: 1}         the axis reads 1 from then on (-1 to 1)
 //   - {at: 3, press: Jump}                        down in that frame, up in the next
 //   - {at: 3, hold: Run, for: 0.5}                held from 3 s until 3.5 s
 //   - {at: 6, click: HUD/Controls/ActionButton}   a pointer click on that UI object
