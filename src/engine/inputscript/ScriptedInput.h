@@ -10,11 +10,15 @@
 // steps falling due in the same poll go out in the order they were added. An axis reads the
 // value of the latest-added hold covering the current moment (from reached, to not yet), and 0
 // when none does; the source reports an axis only when that value changes, so another source
-// can drive the same axis outside the holds.
+// can drive the same axis outside the holds. A poll costs about the holds that start or end in
+// it, not all of them, as long as polls go forward in frame and time (going back starts over).
 
 #include <functional>
 #include <limits>
 #include <map>
+#include <queue>
+#include <string>
+#include <vector>
 
 #include "engine/input/InputSource.h"
 
@@ -36,6 +40,8 @@ class ScriptedInput final : public InputSource {
     bool Reached(int64_t frame, double time) const {
       return inSeconds_ ? time + kTimeTolerance >= at_ : static_cast<double>(frame) >= at_;
     }
+    bool InSeconds() const { return inSeconds_; }
+    double At() const { return at_; }
 
    private:
     Moment(bool inSeconds, double at) : inSeconds_(inSeconds), at_(at) {}
@@ -70,10 +76,24 @@ class ScriptedInput final : public InputSource {
     Moment to;
   };
 
-  float AxisValue(const std::string& axis, int64_t frame, double time) const;
+  // One axis's holds, walked once per poll: a cursor into its holds sorted by start (one list
+  // for frame starts, one for time starts, as the two do not order against each other), and
+  // the started holds by the order they were added, latest on top. Polls go forward in frame
+  // and time, so a hold that has ended stays ended and is dropped when it comes to the top.
+  struct AxisTrack {
+    std::string axis;
+    std::vector<size_t> byFrame, bySeconds;  // indices into holds_
+    size_t nextFrame = 0, nextSeconds = 0;
+    std::priority_queue<size_t> started;
+  };
+
+  void RebuildTracks();
+  float AxisValue(AxisTrack& track, int64_t frame, double time);
 
   std::vector<Step> steps_;
   std::vector<AxisHold> holds_;
+  std::vector<AxisTrack> tracks_;  // in the order their axes were first held
+  bool tracksStale_ = false;
   std::map<std::string, float, std::less<>> reported_;
   size_t undelivered_ = 0;
   int64_t lastFrame_ = std::numeric_limits<int64_t>::min();

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <functional>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,53 @@ TEST(Input, UnknownNamesReadAsNothing) {
   EXPECT_FALSE(input.GetButtonDown("jump"));  // names are case-sensitive
   EXPECT_FALSE(input.GetButtonUp("Nope"));
   EXPECT_FALSE(input.GetBackKeyDown());
+}
+
+// The script walks each axis's holds with cursors rather than scanning them all each frame; it
+// must read what a full scan reads: the latest-added hold covering the moment, whatever the
+// order the holds were added in, frame and time starts mixed, holds added while it runs.
+TEST(Input, AxisHoldsReadTheLatestAddedCoveringHoldAsAFullScanWould) {
+  struct Hold {
+    std::string axis;
+    float value;
+    Moment from, to;
+  };
+  std::mt19937 random(11);
+  const auto moment = [&](int frameLimit) {
+    const int frame = static_cast<int>(random() % frameLimit) + 1;
+    switch (random() % 4) {
+      case 0: return Moment::Seconds(frame * 0.02 - 0.01);
+      case 1: return Moment::Frame(frame);
+      case 2: return Moment::Never();
+      default: return Moment::Seconds(frame * 0.02);
+    }
+  };
+  std::vector<Hold> holds;
+  Input input;
+  auto& script = input.AddSource(std::make_unique<ScriptedInput>());
+  const auto add = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      Hold h{random() % 2 ? "Horizontal" : "Vertical", static_cast<float>(static_cast<int>(random() % 21) - 10) / 10.0f,
+             moment(60), moment(80)};
+      script.HoldAxis(h.axis, h.value, h.from, h.to);
+      holds.push_back(h);
+    }
+  };
+  const auto scanned = [&](const std::string& axis, int64_t frame, double time) {
+    for (auto it = holds.rbegin(); it != holds.rend(); ++it) {
+      if (it->axis == axis && it->from.Reached(frame, time) && !it->to.Reached(frame, time)) return it->value;
+    }
+    return 0.0f;
+  };
+  add(150);
+  for (int frame = 1; frame <= 90; ++frame) {
+    if (frame == 30) add(50);  // added while the script runs
+    const double time = frame * 0.02;
+    input.BeginFrame(frame, time);
+    for (const char* axis : {"Horizontal", "Vertical"}) {
+      ASSERT_EQ(input.GetAxis(axis), scanned(axis, frame, time)) << axis << " at frame " << frame;
+    }
+  }
 }
 
 TEST(Input, AScriptIsFinishedOnceEverythingHasRun) {
