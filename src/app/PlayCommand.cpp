@@ -3,6 +3,7 @@
 #include "app/Autopilot.h"
 #include "app/PlayInstruments.h"
 #include "app/StopAccount.h"
+#include "app/TranscriptSink.h"
 #include "app/TranscriptPreferences.h"
 
 #include <new>
@@ -34,7 +35,7 @@ class ScopedSink {
   ~ScopedSink() { engine::Log::RemoveSink(sink_); }
 
  private:
-  engine::ConsoleLogSink sink_;
+  TranscriptSink sink_;
 };
 
 const char* ModeName(engine::LoadMode mode) { return mode == engine::LoadMode::Single ? "" : " (additive)"; }

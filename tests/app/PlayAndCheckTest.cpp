@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/CheckCommand.h"
@@ -43,6 +46,30 @@ TEST(PlayCommand, UnknownSceneFailsWithAMessage) {
   int code = -1;
   Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
   EXPECT_EQ(code, 1);
+}
+
+// Content text reaches the transcript escaped: a line's ESC, BEL and CR would act on the
+// terminal, and a NUL cut the line short.
+TEST(PlayCommand, ControlCharactersInContentTextAreEscapedInTheTranscript) {
+  TempDir data, content;
+  std::filesystem::copy_file("content/game.yaml", content.Path() / "game.yaml");
+  std::ifstream in("content/scenes/Sample.yaml");
+  std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string said = "arg: click}";
+  ASSERT_NE(scene.find(said), std::string::npos);
+  scene.replace(scene.find(said), said.size(), R"(arg: "\e[2J\a\rcut\0after\\"})");
+  WriteFile(content.Path() / "scenes" / "Sample.yaml", scene);
+  app::PlayOptions options;
+  options.headless = true;
+  options.scene = "Sample";
+  options.seconds = 1;
+  options.contentDir = content.Path().string();
+  options.dataDir = data.Path().string();
+  int code = -1;
+  const std::string transcript = Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
+  EXPECT_EQ(code, 0) << transcript;
+  EXPECT_NE(transcript.find(R"([    0.517] \x1b[2J\x07\rcut\x00after\\ (Speaker:Announcer))" "\n"), std::string::npos)
+      << transcript;
 }
 
 // A trace that cannot be written whole (here /dev/full, a disk with no room) fails the run with
