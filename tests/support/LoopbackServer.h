@@ -3,12 +3,15 @@
 //   LoopbackServer: answers GET /collect with 200 and keeps each request line
 //                   ("GET /collect?... HTTP/1.1") in arrival order.
 //   DeadServer:     takes connections and never answers (nor reads).
+//   FloodServer:    answers every request with `head` and then `filler` over and over, until
+//                   the client goes away: an endless body, or endless header lines.
 
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -85,6 +88,57 @@ class DeadServer {
  private:
   int socket_ = -1;
   int port_ = 0;
+};
+
+class FloodServer {
+ public:
+  FloodServer(std::string head, std::string filler) : head_(std::move(head)), filler_(std::move(filler)) {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(socket_, 16);
+    socklen_t length = sizeof address;
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~FloodServer() {
+    stop_ = true;
+    ::shutdown(socket_, SHUT_RDWR);  // wakes the accept
+    thread_.join();
+    ::close(socket_);
+  }
+  FloodServer(const FloodServer&) = delete;
+  FloodServer& operator=(const FloodServer&) = delete;
+
+  std::string Endpoint() const { return "http://127.0.0.1:" + std::to_string(port_) + "/collect"; }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      const int client = ::accept(socket_, nullptr, nullptr);
+      if (client < 0) return;
+      std::string request;
+      char buffer[1024];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<size_t>(n));
+      }
+      bool open = ::send(client, head_.data(), head_.size(), MSG_NOSIGNAL) >= 0;
+      while (open && !stop_) open = ::send(client, filler_.data(), filler_.size(), MSG_NOSIGNAL) >= 0;
+      ::close(client);
+    }
+  }
+
+  std::string head_, filler_;
+  int socket_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_ = false;
+  std::thread thread_;
 };
 
 }  // namespace testing_support

@@ -17,8 +17,18 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Answers are never read.
-size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+// Answers are never read: the transfer ends at the first byte of a body (returning less than
+// was given makes libcurl stop it), so a server streaming without end costs nothing more.
+size_t StopAtBody(char*, size_t, size_t, void*) { return 0; }
+
+// Header lines are read by libcurl itself; past kMaxHeaderBytes of them the transfer is ended,
+// so an answer's cost is bounded before its body too.
+constexpr size_t kMaxHeaderBytes = 16 * 1024;
+size_t CountHeaders(char*, size_t size, size_t count, void* seen) {
+  size_t& total = *static_cast<size_t*>(seen);
+  total += size * count;
+  return total > kMaxHeaderBytes ? 0 : size * count;
+}
 
 }  // namespace
 
@@ -93,8 +103,11 @@ void CurlHttpClient::Start(const Waiting& request) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Discard);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, StopAtBody);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, CountHeaders);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &headerBytes_[easy]);
   if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+    headerBytes_.erase(easy);
     curl_easy_cleanup(easy);
     Log::Warning("HTTP: could not start a request for " + request.url);
     return;
@@ -114,6 +127,7 @@ void CurlHttpClient::CollectFinished() {
     }
     curl_multi_remove_handle(Multi(multi_), easy);
     curl_easy_cleanup(easy);
+    headerBytes_.erase(easy);
   }
 }
 

@@ -6,7 +6,9 @@
 // - further requests wait in a queue of at most `maxQueued`; when it is full the oldest waiting
 //   request is dropped (finished unsent). Drops are counted; the first one is a warning in the log;
 // - each transfer gives up after `connectTimeoutMs` to connect and `totalTimeoutMs` in all;
-// - only http and https addresses are followed, with no redirects.
+// - only http and https addresses are followed, with no redirects;
+// - answers are not read: a transfer ends at the first byte of the body, or once the header
+//   lines pass 16 KB, whatever the server goes on sending.
 // A poll starts what the cap allows and runs one non-blocking step of libcurl; finished transfers
 // are released there. Requests still running when the client ends are abandoned.
 
@@ -60,6 +62,7 @@ class CurlHttpClient : public HttpClient {
   std::unordered_set<RequestId> queuedIds_;
   std::unordered_map<void*, RequestId> running_;  // CURL* -> id
   std::unordered_set<RequestId> runningIds_;
+  std::unordered_map<void*, size_t> headerBytes_;  // CURL* -> header bytes seen; nodes stay put
   RequestId next_ = 1;
   size_t dropped_ = 0;
 };

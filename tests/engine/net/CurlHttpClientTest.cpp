@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "engine/net/CurlHttpClient.h"
 #include "support/LoopbackServer.h"
@@ -41,6 +44,29 @@ TEST(CurlHttpClient, ADeadServerHoldsOnlyTheCapAndTheQueueAndTheOldestAreDropped
   int warnings = 0;
   for (const auto& entry : log.Entries()) warnings += entry.level == engine::LogLevel::Warning;
   EXPECT_EQ(warnings, 1);
+}
+
+// Answers are never read: a server that streams without end (a body, or header lines) costs a
+// transfer no more than its first bytes, long before any timeout.
+TEST(CurlHttpClient, AnEndlessAnswerEndsTheTransferAtOnce) {
+  const std::string endlessBody = "HTTP/1.1 200 OK\r\nContent-Length: 999999999999\r\n\r\n";
+  const std::string endlessHeaders = "HTTP/1.1 200 OK\r\n";
+  struct Case {
+    const char* name;
+    std::string head, filler;
+  };
+  for (const Case& c : {Case{"an endless body", endlessBody, std::string(64 * 1024, 'x')},
+                        Case{"endless header lines", endlessHeaders, "X-Pad: " + std::string(1000, 'x') + "\r\n"}}) {
+    SCOPED_TRACE(c.name);
+    testing_support::FloodServer server(c.head, c.filler);
+    CurlHttpClient client(CurlHttpClient::Limits{.maxInFlight = 1, .maxQueued = 1, .connectTimeoutMs = 600000, .totalTimeoutMs = 600000});
+    const auto id = client.Get(server.Endpoint());
+    for (int i = 0; i < 20000 && !client.IsDone(id); ++i) {
+      client.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(client.IsDone(id));
+  }
 }
 
 TEST(CurlHttpClient, AnAddressThatCannotBeReachedFinishesWithoutAnAnswer) {
