@@ -8,9 +8,10 @@
 
 namespace engine {
 namespace {
-std::vector<Ref<Component>> ComponentRefs(const GameObject& object) {
-  std::vector<Ref<Component>> refs;
-  refs.reserve(object.Components().size());
+// Refs to the object's components as they are now, in `refs` (a vector the caller keeps across
+// objects, so a pass over many objects allocates once): hooks may add or destroy components.
+const std::vector<Ref<Component>>& ComponentRefs(const GameObject& object, std::vector<Ref<Component>>& refs) {
+  refs.clear();
   for (const auto& c : object.Components()) refs.emplace_back(c.get());
   return refs;
 }
@@ -149,12 +150,13 @@ void SceneGraph::DestroyTrees(const std::vector<GameObject*>& roots) {
   for (GameObject* root : roots) CollectSubtree(*root, subtrees);
   std::vector<Ref<GameObject>> objects(subtrees.begin(), subtrees.end());
   index_.Changed();
+  std::vector<Ref<Component>> refs;
   // Disable hooks for the whole subtree first, then destroy hooks.
   for (const Ref<GameObject>& o : objects) {
     if (!o) continue;
     o->destroyed_ = true;
     o->activeInHierarchy_ = false;
-    for (const Ref<Component>& c : ComponentRefs(*o)) {
+    for (const Ref<Component>& c : ComponentRefs(*o, refs)) {
       if (!c) continue;
       Withdraw(*c);
       routines_.StopOwner(c.Get());
@@ -162,7 +164,7 @@ void SceneGraph::DestroyTrees(const std::vector<GameObject*>& roots) {
   }
   for (const Ref<GameObject>& o : objects) {
     if (!o) continue;
-    for (const Ref<Component>& c : ComponentRefs(*o)) {
+    for (const Ref<Component>& c : ComponentRefs(*o, refs)) {
       if (!c) continue;
       c->destroyed_ = true;
       if (c->awoken_) c->OnDestroy();
@@ -394,9 +396,10 @@ void SceneGraph::ApplyActivation(GameObject& root) {
   update(update, root, parent ? parent->GetGameObject().activeInHierarchy_ : true);
   if (!changed.empty()) index_.Changed();
   if (batch_) return;
+  std::vector<Ref<Component>> refs;
   for (const Ref<GameObject>& o : changed) {
     if (!o) continue;
-    for (const Ref<Component>& c : ComponentRefs(*o)) {
+    for (const Ref<Component>& c : ComponentRefs(*o, refs)) {
       if (!c) continue;  // destroyed by an earlier hook, and with it any object it was on
       // Hooks run so far may have re-parented, re-activated or deactivated this object (their own
       // nested pass then delivered what they changed): follow its state now, not the state this
@@ -428,9 +431,10 @@ void SceneGraph::BeginBatch() {
 void SceneGraph::CommitBatch() {
   assert(batch_ && "CommitBatch without BeginBatch");
   std::unique_ptr<Batch> batch = std::move(batch_);
+  std::vector<Ref<Component>> refs;
   for (const Ref<GameObject>& o : batch->objects) {
     if (!o || !o->activeInHierarchy_) continue;
-    for (const Ref<Component>& c : ComponentRefs(*o)) {
+    for (const Ref<Component>& c : ComponentRefs(*o, refs)) {
       if (c) Deliver(*c);
     }
   }
