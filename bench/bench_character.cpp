@@ -1,5 +1,6 @@
 // Characters: one character's Move plus its root-motion step, and 50 doctors walking at once in
-// full frames (physics, animators, root motion).
+// full frames (physics, animators, root motion). The World keeps its preferences as `play` does,
+// in SQLite on disk (the wheelchair test reads one every Move), not in the in-memory store.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,9 +9,11 @@
 #include <sstream>
 
 #include "BenchContent.h"
+#include "app/TranscriptPreferences.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
@@ -48,6 +51,17 @@ void CopyDoctor(const bench_support::Content& content) {
   }
 }
 
+// The content folder, with the game's preference store (as `play` makes it) in its data/ folder;
+// "PlayerCharacter" holds the first character, as after a character choice.
+engine::WorldOptions GameOptions(const bench_support::Content& content) {
+  engine::WorldOptions options(content.root);
+  std::filesystem::create_directories(content.root / "data");
+  auto store = std::make_unique<engine::SqlitePreferenceStore>(content.root / "data" / engine::SqlitePreferenceStore::kFileName);
+  store->SetInt("PlayerCharacter", 0);
+  options.preferences = std::make_unique<app::TranscriptPreferences>(std::move(store));
+  return options;
+}
+
 std::string Doctor(int index, float x, float z, bool walker) {
   std::ostringstream s;
   s << "  - name: Doctor" << index << "\n    layer: 8\n    transform: {position: [" << x << ", 0, " << z << "]}\n"
@@ -72,7 +86,7 @@ void BM_MovePlusRootMotionStep(benchmark::State& state) {
   bench_support::Content content;
   CopyDoctor(content);
   content.WriteScene("Bench", Scene(1, false));
-  engine::World world(engine::WorldOptions{content.root});
+  engine::World world(GameOptions(content));
   engine::AddStandardSystems(world);
   world.Scenes().LoadSceneNow("Bench");
   world.RunFrames(2);
@@ -92,7 +106,7 @@ void BM_FiftyCharactersFullFrames(benchmark::State& state) {
   bench_support::Content content;
   CopyDoctor(content);
   content.WriteScene("Bench", Scene(50, true));
-  engine::World world(engine::WorldOptions{content.root});
+  engine::World world(GameOptions(content));
   engine::AddStandardSystems(world);
   world.Scenes().LoadSceneNow("Bench");
   world.RunFrames(2);

@@ -90,15 +90,17 @@ std::string BigScene(int objects) {
   return yaml;
 }
 
-// A load replacing the same scene: the parsed file is reused, so this is building the objects,
-// resolving references, running hooks, and unloading the previous copy.
+// A load replacing the same scene, as the gameplay scene is reloaded for every level: the scene
+// manager keeps the parsed file between loads (a 2.2 MB file is well within what it keeps), so
+// this is building the objects, resolving references, running hooks, and unloading the previous
+// copy. BM_ParseSceneFile is what a first load adds.
 void BM_LoadScene(benchmark::State& state) {
   bench_support::Content content;
   content.WriteScene("Big", BigScene(static_cast<int>(state.range(0))));
   engine::World world(engine::WorldOptions{content.root});
   world.Scenes().LoadSceneNow("Big");
   for (auto _ : state) world.Scenes().LoadSceneNow("Big");
-  state.SetLabel(std::to_string(state.range(0)) + " objects, each with a component, a reference and an event list");
+  state.SetLabel(std::to_string(state.range(0)) + " objects, each with a component, a reference and an event list (goal <= 30 ms)");
 }
 BENCHMARK(BM_LoadScene)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

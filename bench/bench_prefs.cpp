@@ -1,6 +1,7 @@
-// The preference store on disk. SetInt is one committed, fsynced transaction, so its figure is
-// mostly the disk's flush latency: run it on the file system the game will use (WR_BENCH_DIR,
-// else the system's temporary directory).
+// The preference store on disk. SetInt is one committed transaction, appended to the write-ahead
+// log: run it on the file system the game will use (WR_BENCH_DIR, else the system's temporary
+// directory). GetInt after a key's first read comes from the store's memory; the first read, from
+// the file, is part of BM_SqliteOpen.
 
 #include <benchmark/benchmark.h>
 

@@ -4,16 +4,27 @@
 // The 100k cases of the one-off operations run once: setting them up is what takes the time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "BenchContent.h"
+#include "app/TranscriptPreferences.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/files/DataDirectory.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/ServiceSettings.h"
+#include "engine/systems/StandardSystems.h"
 
 namespace {
 
@@ -64,6 +75,44 @@ void BM_FrameWithStaticColliders(benchmark::State& state) {
   PerObject(state);
 }
 BENCHMARK(BM_FrameWithStaticColliders)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+
+// A scene of `count` static box colliders in a grid, played as `wardrounds play --headless
+// --offline` plays it: a World made as play makes it (the on-disk preference store, platform
+// services, settings, the standard systems, the project's layers and load limit), the scene loaded
+// by name from its file, and whole frames. The first frame does the scene's one-off work (Start
+// hooks, physics entry, the navigation mesh when none is baked) and is reported apart, as
+// first_frame_ms; the frames timed after it should cost nothing per static object.
+void BM_PlayStaticColliders(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  bench_support::Content content;
+  std::string scene = "objects:\n  - name: Ward\n    children:\n";
+  for (int i = 0; i < count; ++i) {
+    scene += "      - name: Box" + std::to_string(i) + "\n        transform: {position: [" + std::to_string(i % 100 * 2) +
+             ", 0, " + std::to_string(i / 100 * 2) + "]}\n        components: [BoxCollider: {size: [1, 1, 1]}]\n";
+  }
+  content.WriteScene("Boxes", scene);
+  std::ofstream(content.root / "game.yaml") << "firstScene: Boxes\n";
+  const engine::DataDirectory data(content.root / "data");
+  std::filesystem::create_directories(data.Path());
+
+  engine::WorldOptions options(content.root);
+  options.preferences = std::make_unique<app::TranscriptPreferences>(std::make_unique<engine::SqlitePreferenceStore>(data));
+  options.platform = std::make_unique<engine::PlatformServices>(data);
+  options.settings = std::make_unique<engine::ServiceSettings>(
+      engine::ServiceSettings::Read(content.root / "settings.yaml", std::nullopt));
+  engine::World world(std::move(options));
+  engine::AddStandardSystems(world, engine::Network::Recorded);
+  const engine::ProjectSettings settings = engine::ProjectSettings::Read(world.Assets());
+  settings.Apply(world.Graph().LayerNames());
+  settings.Apply(world.Loader());
+  world.Scenes().LoadSceneNow("Boxes");
+  const auto start = std::chrono::steady_clock::now();
+  world.Frame(engine::World::kHeadlessFrame);
+  state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  for (auto _ : state) world.Frame(engine::World::kHeadlessFrame);
+  PerObject(state);
+}
+BENCHMARK(BM_PlayStaticColliders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
 
 // Walls in a row, each touching the next: the shape of a level's geometry, in file order.
 std::string WallScene(int count) {

@@ -264,9 +264,17 @@ std::optional<int64_t> ContentNode::AsInt() const {
 
 std::optional<double> ContentNode::AsNumber() const {
   if (!IsScalar() || quoted_ || size_ == 0) return std::nullopt;
-  // strtod accepts the forms content uses (1, -2.5, 1e3) and is locale-independent for "C"; it
-  // wants its text to end in a zero.
-  const std::string text(Scalar());
+  // The forms content uses (1, -2.5, 1e3) are read in place; from_chars rounds as strtod does.
+  const std::string_view view = Scalar();
+  double parsed = 0.0;
+  if (auto [ptr, ec] = std::from_chars(view.data(), view.data() + view.size(), parsed);
+      ec == std::errc() && ptr == view.data() + view.size()) {
+    if (!std::isfinite(parsed)) return std::nullopt;
+    return parsed;
+  }
+  // Anything else (a leading '+', hexadecimal) as strtod reads it, which is locale-independent
+  // for "C" and wants its text to end in a zero.
+  const std::string text(view);
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;

@@ -1,11 +1,27 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ComponentCast.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneGraph.h"
 
 namespace engine {
+
+uint32_t detail::NewComponentTypeId() {
+  static uint32_t last = 0;
+  return ++last;
+}
+
+void detail::CastVerdicts::Learn(uint32_t typeId, bool is, ptrdiff_t offset) {
+  if (typeId >= verdicts_.size()) {
+    verdicts_.resize(typeId + 1, kUnknown);
+    offsets_.resize(typeId + 1, 0);
+  }
+  verdicts_[typeId] = is ? kIs : kIsNot;
+  offsets_[typeId] = offset;
+}
 
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 SceneGraph& Component::Graph() const { return gameObject_->Graph(); }

@@ -64,6 +64,11 @@ class Component : public Object {
 
   // The name the type registered under (its class name), for messages and lookups.
   std::string_view TypeName() const { return typeName_; }
+  // A small number for the component's own (most derived) class, the same for every component of
+  // that class in the process; ComponentCast and the scene graph's index key on it.
+  uint32_t TypeId() const { return typeId_; }
+  // Destroy was requested; the component goes at the end of the frame.
+  bool IsDestroyed() const { return destroyed_; }
   std::string Describe() const override;
 
   // Routines end when they finish, when StopRoutine/StopAllRoutines is called, or when this
@@ -107,6 +112,7 @@ class Component : public Object {
   friend class SceneGraph;
   friend class GameObject;
   friend class HookLists;
+  friend class ComponentIndex;
   friend class ComponentHooks;
   template <class T>
   friend std::unique_ptr<T> CreateComponent();
@@ -117,6 +123,8 @@ class Component : public Object {
   std::string_view typeName_;
   int32_t listIndex_[kFrameHookCount] = {-1, -1, -1};
   int32_t startIndex_ = -1;
+  uint32_t typeId_ = 0;         // 0: not made by CreateComponent
+  int32_t indexSlot_ = -1;      // place in its graph's ComponentIndex
   ComponentHooks::Set frameHooks_ = kHooksNotRecorded;  // the per-frame hooks its type overrides
   bool enabled_ = true;
   bool awoken_ = false;
@@ -125,14 +133,26 @@ class Component : public Object {
   bool destroyed_ = false;        // Destroy was requested
 };
 
-// Makes a component of type T and records which per-frame hooks T overrides. Every component is
-// made here: GameObject::AddComponent<T> and the type registry's factory both call it, and adding
-// a component made any other way is refused.
+namespace detail {
+// Hands out component type ids, from 1.
+uint32_t NewComponentTypeId();
+template <class T>
+uint32_t ComponentTypeIdOf() {
+  static const uint32_t id = NewComponentTypeId();
+  return id;
+}
+}  // namespace detail
+
+// Makes a component of type T and records which per-frame hooks T overrides and its type id.
+// Every component is made here: GameObject::AddComponent<T> and the type registry's factory both
+// call it, and adding a component made any other way is refused.
 template <class T>
 std::unique_ptr<T> CreateComponent() {
   static_assert(std::is_base_of_v<Component, T>, "CreateComponent<T>: T must derive from engine::Component");
   auto component = std::make_unique<T>();
-  static_cast<Component&>(*component).frameHooks_ = ComponentHooks::Of<T>();
+  Component& base = *component;
+  base.frameHooks_ = ComponentHooks::Of<T>();
+  base.typeId_ = detail::ComponentTypeIdOf<T>();
   return component;
 }
 

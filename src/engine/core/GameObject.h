@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -58,7 +59,8 @@ class GameObject final : public Object {
   // `component` comes from CreateComponent<T>() (the type registry's factory calls it).
   Component& AddComponent(std::unique_ptr<Component> component, std::string_view typeName);
 
-  // First component of type T (or derived), absent if none.
+  // First component of type T (or derived), absent if none. A component whose destroy is pending
+  // is not found.
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -109,7 +111,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
     if (c->destroyed_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (T* t = ComponentCast<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -118,7 +120,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& c : components_) {
     if (c->destroyed_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
 }
 

@@ -2,14 +2,14 @@
 
 namespace engine {
 
-const InstanceRegistry::Slot* InstanceRegistry::Find(std::type_index type) const {
+const InstanceRegistry::Slot* InstanceRegistry::Find(Key type) const {
   for (const Slot& slot : slots_) {
     if (slot.type == type) return &slot;
   }
   return nullptr;
 }
 
-void InstanceRegistry::Store(std::type_index type, void* object, Handle handle) {
+void InstanceRegistry::Store(Key type, void* object, Handle handle) {
   for (Slot& slot : slots_) {
     if (slot.type != type) continue;
     slot.object = object;

@@ -6,7 +6,6 @@
 // Entries are generational references: a stored object that has been destroyed reads as absent.
 // The type is the key, so Set<Base>(derived) and Get<Derived>() are different entries.
 
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -18,24 +17,32 @@ class InstanceRegistry {
   // May be absent: never set, cleared, or destroyed since.
   template <class T>
   T* Get() const {
-    const Slot* slot = Find(typeid(T));
+    const Slot* slot = Find(KeyOf<T>());
     return slot && HandleTable::Alive(slot->handle) ? static_cast<T*>(slot->object) : nullptr;
   }
   // `object` is an engine Object (or an interface one implements); null clears the entry.
   template <class T>
   void Set(T* object) {
     const Ref<T> ref(object);
-    Store(typeid(T), ref.Get(), ref.GetHandle());
+    Store(KeyOf<T>(), ref.Get(), ref.GetHandle());
   }
 
  private:
+  // One address per type: comparing type_info may compare names, and managers are read every
+  // frame.
+  using Key = const void*;
+  template <class T>
+  static Key KeyOf() {
+    static const char key = 0;
+    return &key;
+  }
   struct Slot {
-    std::type_index type;
+    Key type;
     void* object;  // a T* for the slot's type
     Handle handle;
   };
-  const Slot* Find(std::type_index type) const;
-  void Store(std::type_index type, void* object, Handle handle);
+  const Slot* Find(Key type) const;
+  void Store(Key type, void* object, Handle handle);
 
   std::vector<Slot> slots_;  // a handful of types: a linear search beats a map
 };

@@ -8,9 +8,10 @@
 
 namespace engine {
 namespace {
-std::vector<Ref<Component>> ComponentRefs(const GameObject& object) {
-  std::vector<Ref<Component>> refs;
-  refs.reserve(object.Components().size());
+// Refs to the object's components as they are now, in `refs` (a vector the caller keeps across
+// objects, so a pass over many objects allocates once): hooks may add or destroy components.
+const std::vector<Ref<Component>>& ComponentRefs(const GameObject& object, std::vector<Ref<Component>>& refs) {
+  refs.clear();
   for (const auto& c : object.Components()) refs.emplace_back(c.get());
   return refs;
 }
@@ -43,6 +44,7 @@ void SceneGraph::DestroyAllAtTheEnd() {
 // --- Scenes -------------------------------------------------------------------------------------
 
 Scene& SceneGraph::CreateScene(std::string name) {
+  index_.Changed();
   scenes_.push_back(std::make_unique<Scene>(std::move(name), nextSceneId_++));
   return *scenes_.back();
 }
@@ -70,6 +72,7 @@ void SceneGraph::UnloadScene(Scene& scene) {
   while (!scene.roots_.empty()) DestroyTrees(std::vector<GameObject*>(scene.roots_));
   scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; }),
                 scenes_.end());
+  index_.Changed();
   if (active_ == &scene) {
     std::vector<Scene*> loaded = LoadedScenes();
     active_ = loaded.empty() ? &CreateScene("Untitled") : loaded.front();
@@ -88,6 +91,7 @@ GameObject& SceneGraph::Adopt(std::unique_ptr<GameObject> object, Scene& scene) 
 GameObject& SceneGraph::CreateObject(std::string name, Transform* parent) {
   Scene& scene = parent ? parent->GetGameObject().GetScene() : *active_;
   GameObject& object = Adopt(std::make_unique<GameObject>(*this, scene, std::move(name)), scene);
+  index_.Changed();
   if (parent) {
     object.transform_.parent_ = parent;
     parent->children_.push_back(&object.transform_);
@@ -110,12 +114,14 @@ GameObject& SceneGraph::CreateObject(std::string name, Scene& scene) {
 void SceneGraph::Destroy(GameObject& object) {
   if (object.destroyed_) return;
   object.destroyed_ = true;
+  index_.Changed();
   destroyObjects_.emplace_back(&object);
 }
 
 void SceneGraph::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  index_.Changed();
   destroyComponents_.emplace_back(&component);
 }
 
@@ -149,12 +155,14 @@ void SceneGraph::DestroyTrees(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> subtrees;
   for (GameObject* root : roots) CollectSubtree(*root, subtrees);
   std::vector<Ref<GameObject>> objects(subtrees.begin(), subtrees.end());
+  index_.Changed();
+  std::vector<Ref<Component>> refs;
   // Disable hooks for the whole subtree first, then destroy hooks.
   for (const Ref<GameObject>& o : objects) {
     if (!o) continue;
     o->destroyed_ = true;
     o->activeInHierarchy_ = false;
-    for (const Ref<Component>& c : ComponentRefs(*o)) {
+    for (const Ref<Component>& c : ComponentRefs(*o, refs)) {
       if (!c) continue;
       Withdraw(*c);
       routines_.StopOwner(c.Get());
@@ -162,7 +170,7 @@ void SceneGraph::DestroyTrees(const std::vector<GameObject*>& roots) {
   }
   for (const Ref<GameObject>& o : objects) {
     if (!o) continue;
-    for (const Ref<Component>& c : ComponentRefs(*o)) {
+    for (const Ref<Component>& c : ComponentRefs(*o, refs)) {
       if (!c) continue;
       c->destroyed_ = true;
       if (c->awoken_) c->OnDestroy();
@@ -218,6 +226,7 @@ void SceneGraph::ReleaseStrangers(const std::vector<Ref<GameObject>>& objects,
 void SceneGraph::DestroyNow(Component& component) {
   Ref<Component> ref(&component);
   component.destroyed_ = true;
+  index_.Changed();
   Withdraw(component);
   routines_.StopOwner(&component);
   if (ref && component.awoken_) component.OnDestroy();
@@ -227,6 +236,7 @@ void SceneGraph::DestroyNow(Component& component) {
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
   if (it == list.end()) return;
+  index_.Remove(component);
   HandleTable::Release(component.GetHandle());
   std::unique_ptr<Component> doomed = std::move(*it);
   list.erase(it);
@@ -263,6 +273,7 @@ void SceneGraph::Free(GameObject& root) {
   DetachFromOwner(root);
   for (GameObject* o : subtree) {
     for (const auto& c : o->components_) {
+      index_.Remove(*c);
       hooks_.Remove(*c);
       routines_.StopOwner(c.get());
       HandleTable::Release(c->GetHandle());
@@ -282,6 +293,7 @@ void SceneGraph::Free(GameObject& root) {
 void SceneGraph::MoveToScene(GameObject& root, Scene& scene) {
   if (root.transform_.parent_) Reparent(root.transform_, nullptr, true);
   if (root.scene_ == &scene) return;
+  index_.Changed();
   auto& roots = root.scene_->roots_;
   roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
   std::vector<GameObject*> subtree;
@@ -312,6 +324,7 @@ void SceneGraph::Reparent(Transform& child, Transform* parent, bool worldPositio
     return;
   }
   const Transform::WorldPose pose = child.CaptureWorldPose();
+  index_.Changed();
 
   Scene& target = parent ? parent->owner_.GetScene() : *object.scene_;
   if (&target != object.scene_) {
@@ -331,6 +344,7 @@ void SceneGraph::Reparent(Transform& child, Transform* parent, bool worldPositio
 // --- Lifecycle ----------------------------------------------------------------------------------
 
 void SceneGraph::OnComponentAdded(Component& component) {
+  index_.Add(component);
   if (!batch_) Deliver(component);
 }
 
@@ -386,10 +400,12 @@ void SceneGraph::ApplyActivation(GameObject& root) {
   };
   const Transform* parent = root.transform_.parent_;
   update(update, root, parent ? parent->GetGameObject().activeInHierarchy_ : true);
+  if (!changed.empty()) index_.Changed();
   if (batch_) return;
+  std::vector<Ref<Component>> refs;
   for (const Ref<GameObject>& o : changed) {
     if (!o) continue;
-    for (const Ref<Component>& c : ComponentRefs(*o)) {
+    for (const Ref<Component>& c : ComponentRefs(*o, refs)) {
       if (!c) continue;  // destroyed by an earlier hook, and with it any object it was on
       // Hooks run so far may have re-parented, re-activated or deactivated this object (their own
       // nested pass then delivered what they changed): follow its state now, not the state this
@@ -421,9 +437,10 @@ void SceneGraph::BeginBatch() {
 void SceneGraph::CommitBatch() {
   assert(batch_ && "CommitBatch without BeginBatch");
   std::unique_ptr<Batch> batch = std::move(batch_);
+  std::vector<Ref<Component>> refs;
   for (const Ref<GameObject>& o : batch->objects) {
     if (!o || !o->activeInHierarchy_) continue;
-    for (const Ref<Component>& c : ComponentRefs(*o)) {
+    for (const Ref<Component>& c : ComponentRefs(*o, refs)) {
       if (c) Deliver(*c);
     }
   }

@@ -4,7 +4,8 @@
 // It creates and destroys objects and delivers the lifecycle hooks in the engine's order; the
 // components due a hook each frame are kept in its HookLists, which the frame loop runs through
 // it. Destroying is deferred to the end of the frame; loading builds objects in a batch whose
-// hooks run only when the whole batch is committed. Searches are answered by its SceneSearch.
+// hooks run only when the whole batch is committed. Searches are answered by its SceneSearch,
+// from the index of components by class it keeps (ComponentIndex).
 // It also keeps what belongs to its World as a whole: the layer names and the scene-wide single
 // instances.
 
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InstanceRegistry.h"
 #include "engine/core/Layers.h"
@@ -180,7 +182,8 @@ class SceneGraph {
   InstanceRegistry instances_;
   InvokeScheduler* invokes_;
   HookLists hooks_;
-  SceneSearch search_{*this};
+  ComponentIndex index_;
+  SceneSearch search_{*this, index_};
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* persistent_ = nullptr;
   Scene* active_ = nullptr;

@@ -1,10 +1,50 @@
 #include "engine/core/SceneSearch.h"
 
+#include <algorithm>
+
 #include "engine/core/CaseFolding.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneGraph.h"
 
 namespace engine {
+
+bool SceneSearch::Visible(const Component& component, bool includeInactive) {
+  if (component.IsDestroyed()) return false;
+  const GameObject& object = component.GetGameObject();
+  if (!includeInactive && !object.ActiveInHierarchy()) return false;
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+    if (t->GetGameObject().IsDestroyed()) return false;
+  }
+  return true;
+}
+
+// Walks only into the objects' ancestors, so a few objects in a big scene cost little more than
+// the ancestors' children lists.
+void SceneSearch::InSceneOrder(std::vector<GameObject*>& objects) const {
+  std::sort(objects.begin(), objects.end());
+  objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+  if (objects.size() < 2) return;
+  std::vector<const GameObject*> above;
+  for (const GameObject* o : objects) {
+    for (const Transform* p = o->GetTransform().Parent(); p; p = p->Parent()) above.push_back(&p->GetGameObject());
+  }
+  std::sort(above.begin(), above.end());
+  above.erase(std::unique(above.begin(), above.end()), above.end());
+  auto in = [](const auto& sorted, const GameObject* o) { return std::binary_search(sorted.begin(), sorted.end(), o); };
+
+  std::vector<GameObject*> ordered;
+  ordered.reserve(objects.size());
+  auto visit = [&](auto& self, GameObject& o) -> void {
+    if (in(objects, &o)) ordered.push_back(&o);
+    if (!in(above, &o)) return;
+    for (Transform* child : o.GetTransform().Children()) self(self, child->GetGameObject());
+  };
+  for (Scene* scene : AllScenes()) {
+    for (GameObject* root : scene->Roots()) visit(visit, *root);
+    if (ordered.size() == objects.size()) break;
+  }
+  objects = std::move(ordered);
+}
 
 std::vector<Scene*> SceneSearch::AllScenes() const {
   std::vector<Scene*> order = graph_.LoadedScenes();

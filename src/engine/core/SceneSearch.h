@@ -4,14 +4,20 @@
 //
 // Scene order is the loaded scenes in load order, then the persistent scene; within a scene, its
 // roots in order and parents before children. Searches see active objects only unless asked, and
-// never an object whose destroy is pending (Find's paths aside: see there). Reached through
-// SceneGraph, which owns one.
+// never an object whose destroy is pending, nor anything below one (Find's paths aside: see
+// there). Reached through SceneGraph, which owns one.
+//
+// Searches by type look only at the components of the classes that are the type (the graph's
+// ComponentIndex) and put what they find in scene order by walking only the branches that lead to
+// it; a search by type that finds nothing is answered at once until the graph changes. Searches by
+// tag and by name walk the scenes.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -21,10 +27,12 @@ class SceneGraph;
 
 class SceneSearch {
  public:
-  explicit SceneSearch(const SceneGraph& graph) : graph_(graph) {}
+  SceneSearch(const SceneGraph& graph, ComponentIndex& index) : graph_(graph), index_(index) {}
 
+  // The first component that is a T on the first object in scene order that has one.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
+  // Every component that is a T, by object in scene order, each object's in component order.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   GameObject* FindWithTag(std::string_view tag) const;
@@ -61,31 +69,47 @@ class SceneSearch {
   std::vector<GameObject*> Matches(const std::vector<Scene*>& scenes, std::string_view nameOrPath, bool includeInactive,
                                    bool all) const;
   std::vector<Scene*> AllScenes() const;
+  // Whether a search may answer with `component`: not destroyed, on an object that is active (or
+  // `includeInactive`) with no pending destroy on it or above it.
+  static bool Visible(const Component& component, bool includeInactive);
+  // The objects holding the components of type T a search may answer with, each once.
+  template <class T>
+  std::vector<GameObject*> Holders(bool includeInactive) const;
+  // Sorts distinct objects into scene order.
+  void InSceneOrder(std::vector<GameObject*>& objects) const;
 
   const SceneGraph& graph_;
+  ComponentIndex& index_;
 };
 
 template <class T>
+std::vector<GameObject*> SceneSearch::Holders(bool includeInactive) const {
+  std::vector<GameObject*> holders;
+  index_.ForEach<T>([&](Component& c) {
+    // Components of one object are seen one after the other only by chance: InSceneOrder drops
+    // any repeat.
+    if (Visible(c, includeInactive)) holders.push_back(&c.GetGameObject());
+  });
+  if (holders.empty()) index_.RememberMissing<T>(includeInactive);
+  return holders;
+}
+
+template <class T>
 T* SceneSearch::FindObjectOfType(bool includeInactive) const {
-  T* found = nullptr;
-  ForEachObject(
-      [&](GameObject& o) {
-        found = o.GetComponent<T>();
-        return found == nullptr;
-      },
-      includeInactive);
-  return found;
+  if (index_.KnownMissing<T>(includeInactive)) return nullptr;
+  std::vector<GameObject*> holders = Holders<T>(includeInactive);
+  if (holders.empty()) return nullptr;
+  if (holders.size() > 1) InSceneOrder(holders);
+  return holders.front()->GetComponent<T>();
 }
 
 template <class T>
 std::vector<T*> SceneSearch::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> found;
-  ForEachObject(
-      [&](GameObject& o) {
-        o.GetComponents<T>(found);
-        return true;
-      },
-      includeInactive);
+  if (index_.KnownMissing<T>(includeInactive)) return found;
+  std::vector<GameObject*> holders = Holders<T>(includeInactive);
+  if (holders.size() > 1) InSceneOrder(holders);
+  for (GameObject* o : holders) o->GetComponents<T>(found);
   return found;
 }
 

@@ -38,7 +38,7 @@ void Collider::OnDisable() {
 Rigidbody* Collider::AttachedRigidbody() const {
   for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
     for (const auto& component : t->GetGameObject().Components()) {
-      auto* body = dynamic_cast<Rigidbody*>(component.get());
+      Rigidbody* body = ComponentCast<Rigidbody>(component.get());
       if (body && body->IsActiveAndEnabled()) return body;
     }
   }

@@ -240,6 +240,70 @@ void NearCallbackWithoutTriggers(btBroadphasePair& pair, btCollisionDispatcher& 
   if (a->hasContactResponse() && b->hasContactResponse()) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet's broadphase keeps two trees: what moved lately (every new proxy starts there, and a
+// resting one moves back when its bounds change) and what rests. A short ray walks both, so this
+// one also keeps the layers found in the first, as a superset: a ray whose layers meet none of
+// them (a character's ground probe among moving characters) does not walk it. Every way into that
+// tree passes through createProxy or setAabb; what leaves it shows in its leaf count, and the
+// layers are taken again from its leaves only then.
+class LayeredBroadphase final : public btDbvtBroadphase {
+ public:
+  btBroadphaseProxy* createProxy(const btVector3& low, const btVector3& high, int shapeType, void* user, int group,
+                                 int mask, btDispatcher* dispatcher) override {
+    btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(low, high, shapeType, user, group, mask, dispatcher);
+    Entered(group);
+    return proxy;
+  }
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& low, const btVector3& high, btDispatcher* dispatcher) override {
+    if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) Entered(proxy->m_collisionFilterGroup);
+    btDbvtBroadphase::setAabb(proxy, low, high, dispatcher);
+  }
+
+  // The layers (as collision filter groups) of the proxies in the tree of what moved lately, or
+  // more.
+  uint32_t MovingLayers() {
+    const btDbvt& moving = m_sets[DYNAMIC_SET];
+    if (moving.m_leaves < expectedLeaves_) {
+      layers_ = 0;
+      if (moving.m_root) {
+        stack_.assign(1, moving.m_root);
+        while (!stack_.empty()) {
+          const btDbvtNode* node = stack_.back();
+          stack_.pop_back();
+          if (node->isinternal()) {
+            stack_.push_back(node->childs[0]);
+            stack_.push_back(node->childs[1]);
+          } else {
+            layers_ |= static_cast<uint32_t>(static_cast<const btDbvtProxy*>(node->data)->m_collisionFilterGroup);
+          }
+        }
+      }
+      expectedLeaves_ = moving.m_leaves;
+    }
+    return layers_;
+  }
+
+ private:
+  void Entered(int group) {
+    layers_ |= static_cast<uint32_t>(group);
+    ++expectedLeaves_;
+  }
+
+  uint32_t layers_ = 0;
+  int expectedLeaves_ = 0;
+  std::vector<const btDbvtNode*> stack_;
+};
+
+// No body sets a continuous-collision threshold, so Bullet's predictive contacts never exist; its
+// step still predicts every body's motion to decide that. This world skips the prediction.
+class DiscreteWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+};
+
 // Two colliders fixed in place (standalone, moving with no body) never need a broadphase pair:
 // they cannot touch under the simulation, and a trigger hears only bodies and what moves with
 // them. Without this filter a level of adjoining walls and floors keeps a pair per neighbour,
@@ -304,9 +368,9 @@ struct PhysicsWorld::Impl {
   CapsuleBoxAlgorithm::CreateFunc capsuleBox{false};
   CapsuleBoxAlgorithm::CreateFunc boxCapsule{true};
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  LayeredBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DiscreteWorld world{&dispatcher, &broadphase, &solver, &configuration};
   FixedPairFilter fixedPairFilter;
 
   SharedShapes shapes;  // before the colliders, which use them
@@ -334,6 +398,9 @@ struct PhysicsWorld::Impl {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders are left asleep; their bounds are updated when we move them.
     world.setForceUpdateAllAabbs(false);
+    // Without continuous collision Bullet still widens each moving body's bounds by its predicted
+    // motion, for sweeps that never run.
+    world.getDispatchInfo().m_useContinuous = false;
     // The broadphase re-inserts 1% of its resting objects every step by default, for as many
     // steps as it takes to visit them all: after a load, steps cost in proportion to the level.
     // One per step keeps its tree tidy at no cost that grows with the level.
@@ -344,7 +411,8 @@ struct PhysicsWorld::Impl {
   // Hands `callback` the broadphase proxies the ray may meet. A short ray takes the proxies whose
   // bounds overlap its own (a cheaper test per tree node than the ray's); a long one walks the
   // trees along the ray, which keeps far away proxies out.
-  void WalkRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback) {
+  // `layers`: the ray's layer mask.
+  void WalkRay(const btVector3& from, const btVector3& to, uint32_t layers, btBroadphaseRayCallback& callback) {
     if ((to - from).length2() > kShortRay * kShortRay) {
       broadphase.rayTest(from, to, callback);
       return;
@@ -356,8 +424,9 @@ struct PhysicsWorld::Impl {
     // Depth first over the nodes whose bounds meet the ray's, on a stack kept between rays:
     // Bullet's own walk (collideTV) takes a stack from the heap at every call, most of the cost
     // of a short ray. Testing a proxy never casts another ray, so the stack is never shared.
+    const bool skipMoving = (broadphase.MovingLayers() & layers) == 0;
     for (const btDbvt& set : broadphase.m_sets) {
-      if (!set.m_root) continue;
+      if (!set.m_root || (skipMoving && &set == &broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET])) continue;
       rayStack.assign(1, set.m_root);
       while (!rayStack.empty()) {
         const btDbvtNode* node = rayStack.back();
@@ -655,17 +724,21 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  void Teleport(BodyEntry& b, const btTransform& pose) {
+  // `boundsLater`: the caller sees to the body's bounds (a step recomputes those of every active
+  // body before it looks for pairs).
+  void Teleport(BodyEntry& b, const btTransform& pose, bool boundsLater = false) {
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    world.updateSingleAabb(b.body.get());
+    if (!boundsLater || b.kinematic) world.updateSingleAabb(b.body.get());
     if (!b.kinematic) b.body->activate(true);
   }
 
   // Game code's writes since the last step: moves, teleports, velocities, forces, sleep.
-  void SyncBodyIn(BodyEntry& b) {
+  // `stepNext`: a step follows at once, and recomputes the bounds of every body left active.
+  void SyncBodyIn(BodyEntry& b, bool stepNext) {
     Rigidbody& rb = *b.rigidbody;
     Transform& t = rb.GetTransform();
+    bool boundsDue = false;  // teleported, with the bounds left to the step
     if (rb.movePosition_ || rb.moveRotation_) {
       t.SetPositionAndRotation(rb.movePosition_.value_or(t.Position()), rb.moveRotation_.value_or(t.Rotation()));
       rb.movePosition_.reset();
@@ -676,10 +749,12 @@ struct PhysicsWorld::Impl {
         b.body->setWorldTransform(pose);
         world.updateSingleAabb(b.body.get());
       } else {
-        Teleport(b, pose);
+        Teleport(b, pose, stepNext);
+        boundsDue = stepNext;
       }
     } else if (t.Position() != b.position || t.Rotation() != b.rotation) {
-      Teleport(b, Pose(t.Position(), t.Rotation()));
+      Teleport(b, Pose(t.Position(), t.Rotation()), stepNext);
+      boundsDue = stepNext && !b.kinematic;
     }
     b.position = t.Position();
     b.rotation = t.Rotation();
@@ -701,6 +776,8 @@ struct PhysicsWorld::Impl {
       wake = true;
     }
     ApplySleepRequest(b, wake);
+    // A body put to sleep just now is one the step leaves alone.
+    if (boundsDue && !body.isActive()) world.updateSingleAabb(&body);
   }
 
   static void ApplySleepRequest(BodyEntry& b, bool wake) {
@@ -743,10 +820,11 @@ struct PhysicsWorld::Impl {
   }
 
   // Bodies and colliders to the scene's current state, before a step or a query.
-  void SyncIn() {
+  // `stepNext`: see SyncBodyIn.
+  void SyncIn(bool stepNext = false) {
     for (const auto& b : bodies) {
       RefreshBody(*b);
-      SyncBodyIn(*b);
+      SyncBodyIn(*b, stepNext);
     }
     graph.TakeChangedTransforms(changedTransforms);
     // A refresh may place a collider again, but never starts or stops watching its transform,
@@ -871,7 +949,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
   const btVector3 to = ToBullet(origin + direction / length * distance);
   RayCallback callback(from, to, layerMask, triggers);
   impl_->FlushPendingProxies();
-  impl_->WalkRay(from, to, callback);
+  impl_->WalkRay(from, to, layerMask, callback);
   const ColliderEntry* entry = callback.Entry();
   if (!entry) return false;
   const float fraction = callback.Fraction();
@@ -888,7 +966,7 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   if (!(fixedDeltaTime > 0.0f)) return;
   Impl& impl = *impl_;
   impl.stepLength = fixedDeltaTime;
-  impl.SyncIn();
+  impl.SyncIn(true);
   impl.FlushPendingProxies();
   // Exactly one tick of exactly this length: the frame loop keeps the time accumulator.
   impl.world.stepSimulation(fixedDeltaTime, 0);

@@ -140,6 +140,8 @@ void SqlitePreferenceStore::ReadIntoMemory(const Error& why) {
 }
 
 void SqlitePreferenceStore::Close() {
+  known_.clear();
+  knowsEveryKey_ = false;
   get_.reset();
   set_.reset();
   delete_.reset();
@@ -239,32 +241,50 @@ void SqlitePreferenceStore::Fail(const std::string& what) const {
 
 // STRICT keeps the column an integer, so only its width can be wrong.
 std::optional<int64_t> SqlitePreferenceStore::Load(std::string_view key) const {
-  StatementUse use(get_.get());
-  if (BindKey(get_.get(), key) != SQLITE_OK) Fail("cannot read key " + Quoted(key));
-  const int rc = sqlite3_step(get_.get());
-  if (rc == SQLITE_DONE) return std::nullopt;
-  if (rc != SQLITE_ROW) Fail("cannot read key " + Quoted(key));
-  return sqlite3_column_int64(get_.get(), 0);
+  if (auto it = known_.find(key); it != known_.end()) return it->second;
+  if (knowsEveryKey_) return std::nullopt;
+  std::optional<int64_t> stored;
+  {
+    StatementUse use(get_.get());
+    if (BindKey(get_.get(), key) != SQLITE_OK) Fail("cannot read key " + Quoted(key));
+    const int rc = sqlite3_step(get_.get());
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail("cannot read key " + Quoted(key));
+    if (rc == SQLITE_ROW) stored = sqlite3_column_int64(get_.get(), 0);
+  }
+  known_.emplace(key, stored);
+  return stored;
 }
 
+// Each write is an autocommit statement: SQLITE_DONE means committed, anything else rolled back,
+// so memory changes only after SQLITE_DONE.
 void SqlitePreferenceStore::Store(std::string_view key, int value) {
-  StatementUse use(set_.get());
-  if (BindKey(set_.get(), key) != SQLITE_OK || sqlite3_bind_int(set_.get(), 2, value) != SQLITE_OK ||
-      sqlite3_step(set_.get()) != SQLITE_DONE) {
-    Fail("cannot write key " + Quoted(key));
+  {
+    StatementUse use(set_.get());
+    if (BindKey(set_.get(), key) != SQLITE_OK || sqlite3_bind_int(set_.get(), 2, value) != SQLITE_OK ||
+        sqlite3_step(set_.get()) != SQLITE_DONE) {
+      Fail("cannot write key " + Quoted(key));
+    }
   }
+  known_.insert_or_assign(std::string(key), value);
 }
 
 void SqlitePreferenceStore::Erase(std::string_view key) {
-  StatementUse use(delete_.get());
-  if (BindKey(delete_.get(), key) != SQLITE_OK || sqlite3_step(delete_.get()) != SQLITE_DONE) {
-    Fail("cannot delete key " + Quoted(key));
+  {
+    StatementUse use(delete_.get());
+    if (BindKey(delete_.get(), key) != SQLITE_OK || sqlite3_step(delete_.get()) != SQLITE_DONE) {
+      Fail("cannot delete key " + Quoted(key));
+    }
   }
+  known_.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void SqlitePreferenceStore::EraseAll() {
-  StatementUse use(deleteAll_.get());
-  if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE) Fail("cannot delete all keys");
+  {
+    StatementUse use(deleteAll_.get());
+    if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE) Fail("cannot delete all keys");
+  }
+  known_.clear();
+  knowsEveryKey_ = true;
 }
 
 std::vector<std::string> SqlitePreferenceStore::LoadKeys() const {

@@ -9,6 +9,12 @@
 // or an operating-system crash can lose the last writes; it never corrupts the database (the log
 // is fsynced at each checkpoint). WAL also lets the `prefs` command read while the game writes.
 //
+// Reads come from memory after the first: each key is read from the database once (an absent key
+// too), and a write updates that copy only once its transaction has committed, so memory never
+// holds what the file does not. The game reads some keys every frame; a database read costs
+// microseconds. So this store does not see a change another process makes to the file while it
+// is open (the `prefs` command's `set` while the game runs): the next open reads it.
+//
 // Opening never throws, so a bad store cannot keep the game from starting; each case below is
 // one warning naming the file:
 // - a file that is damaged or is not a preference database is set aside unchanged, renamed to
@@ -19,7 +25,10 @@
 //   kept (see PreferenceStore).
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/files/DataDirectory.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -81,7 +90,13 @@ class SqlitePreferenceStore final : public PreferenceStore {
   Statement Prepare(const char* sql);
   [[noreturn]] void Fail(const std::string& what) const;
 
+  // What the database holds, for the keys read or written since opening; nothing: absent.
+  using Known = std::map<std::string, std::optional<int64_t>, std::less<>>;
+
   std::filesystem::path file_;
+  mutable Known known_;
+  // After EraseAll: a key missing from known_ is absent, with no need to ask the database.
+  bool knowsEveryKey_ = false;
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
   // Declared after db_ so they are finalized before the database closes.
   Statement get_;

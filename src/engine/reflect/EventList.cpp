@@ -83,22 +83,24 @@ bool ParseCallName(const ContentNode& node, LoadContext& ctx, ParsedCall& out) {
     ctx.Error(node, "expected 'Type.Operation' for call");
     return false;
   }
-  const std::string text(node.Scalar());
+  const std::string_view text = node.Scalar();
   const size_t dot = text.rfind('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) {
-    ctx.Error(node, "expected 'Type.Operation' for call, found '" + text + "'");
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size()) {
+    ctx.Error(node, "expected 'Type.Operation' for call, found '" + std::string(text) + "'");
     return false;
   }
-  const std::string typeName = text.substr(0, dot);
-  const std::string opName = text.substr(dot + 1);
+  const std::string_view typeName = text.substr(0, dot);
+  const std::string_view opName = text.substr(dot + 1);
   out.type = TypeRegistry::Instance().Find(typeName);
   if (!out.type) {
-    ctx.Error(node, "unknown component type '" + typeName + "'" + DidYouMean(typeName, TypeRegistry::Instance().Names(false)));
+    ctx.Error(node, "unknown component type '" + std::string(typeName) + "'" +
+                        DidYouMean(typeName, TypeRegistry::Instance().Names(false)));
     return false;
   }
   out.op = out.type->FindOp(opName);
   if (!out.op) {
-    ctx.Error(node, typeName + " has no operation '" + opName + "'" + DidYouMean(opName, out.type->OpNames()));
+    ctx.Error(node, std::string(typeName) + " has no operation '" + std::string(opName) + "'" +
+                        DidYouMean(opName, out.type->OpNames()));
     return false;
   }
   return true;
@@ -240,16 +242,17 @@ void FieldCodec<EventList>::Read(const ContentNode& n, EventList& out, LoadConte
     const ContentNode* arg = item.Find("arg");
     parsed.op = ChooseOverload(*parsed.type, *parsed.op, arg);
     if (!ReadArgument(arg, item, *parsed.op, ctx, parsed.argument)) continue;
-    const ContentNode argNode = arg ? *arg : ContentNode();
-    ctx.ResolveLater([&out, parsed, source = item.Position(), targetNode = *target, argNode](LoadContext& c) mutable {
-      GameObject* object = c.ResolveObject(targetNode, targetNode.Scalar());
+    ctx.ResolveLater([&out, parsed, source = item.Position(), target, arg](LoadContext& c) mutable {
+      GameObject* object = c.ResolveObject(*target, target->Scalar());
       if (!object) return;
       Object* receiver = parsed.type->TargetOn(*object);
       if (!receiver) {
-        c.Error(targetNode, "object '" + std::string(targetNode.Scalar()) + "' has no " + parsed.type->Name());
+        c.Error(*target, "object '" + std::string(target->Scalar()) + "' has no " + parsed.type->Name());
         return;
       }
       if (parsed.op->arg == ArgKind::Object) {
+        // ReadArgument has refused a call that takes an object and has no `arg`.
+        const ContentNode& argNode = *arg;
         GameObject* argObject = c.ResolveObject(argNode, argNode.Scalar());
         if (!argObject) return;
         Object* value = parsed.op->resolveArg(*argObject);

@@ -49,15 +49,16 @@ ContentNode Number(float value) { return ShortestNumber(value); }
 ContentNode Number(double value) { return ShortestNumber(value); }
 
 bool ReadFloats(const ContentNode& node, LoadContext& ctx, float* out, int count, std::string_view typeName) {
-  const std::string expected = std::string(typeName) + " ([" + std::to_string(count) + " numbers])";
+  // Made only for a report: a scene reads thousands of these.
+  auto expected = [&] { return std::string(typeName) + " ([" + std::to_string(count) + " numbers])"; };
   if (!node.IsSequence() || node.Items().size() != static_cast<size_t>(count)) {
-    ReportType(node, ctx, expected);
+    ReportType(node, ctx, expected());
     return false;
   }
   for (int i = 0; i < count; ++i) {
     auto v = node.Items()[static_cast<size_t>(i)].AsNumber();
     if (!v || !std::isfinite(static_cast<float>(*v))) {
-      ReportType(node.Items()[static_cast<size_t>(i)], ctx, "a number in " + expected);
+      ReportType(node.Items()[static_cast<size_t>(i)], ctx, "a number in " + expected());
       return false;
     }
     out[i] = static_cast<float>(*v);

@@ -223,12 +223,13 @@ struct FieldCodec<Ref<T>> {
       ctx.Error(n, "expected an object path for a " + TypeName() + ", found " + std::string(n.KindName()));
       return;
     }
-    ctx.ResolveLater([&out, n](LoadContext& c) {
-      GameObject* object = c.ResolveObject(n, n.Scalar());
+    // Two pointers: small enough for std::function to hold without allocating.
+    ctx.ResolveLater([&out, node = &n](LoadContext& c) {
+      GameObject* object = c.ResolveObject(*node, node->Scalar());
       if (!object) return;
       T* target = ReferenceOn<T>(*object);
       if (!target) {
-        c.Error(n, "object '" + std::string(n.Scalar()) + "' has no " + ReferenceTypeName<T>());
+        c.Error(*node, "object '" + std::string(node->Scalar()) + "' has no " + ReferenceTypeName<T>());
         return;
       }
       out = Ref<T>(target);

@@ -23,7 +23,9 @@ class LoadContext {
   // Records a problem at `where`, prefixed with the object path and field being read.
   virtual void Error(const ContentNode& where, std::string message) = 0;
   // Runs `resolve` in the second step of loading, after every object exists. The field path in
-  // effect now is restored while it runs, so its errors name the right field.
+  // effect now is restored while it runs, so its errors name the right field. The nodes a reader
+  // is given live until that step has run, so `resolve` may keep pointers to them rather than
+  // copies.
   virtual void ResolveLater(std::function<void(LoadContext&)> resolve) = 0;
   // Second step only: the object at `path` (from the scene root, "HUD/Panel"), or nullptr after
   // reporting the problem at `where`.

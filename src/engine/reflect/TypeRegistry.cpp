@@ -23,22 +23,20 @@ std::string TypeRegistry::SourceFolder(std::string_view sourceFile) {
 
 TypeInfo& TypeRegistry::Insert(std::string_view name, std::type_index type) {
   assert(!Find(name) && "a component type name is registered twice: each REGISTER_COMPONENT must be unique");
-  types_.push_back(std::make_unique<TypeInfo>(std::string(name), type));
-  return *types_.back();
+  TypeInfo& info = *types_.emplace_back(std::make_unique<TypeInfo>(std::string(name), type));
+  byName_.emplace(info.Name(), &info);
+  byType_.emplace(type, &info);  // the first registration of a C++ type names it
+  return info;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-  for (const auto& t : types_) {
-    if (t->Name() == name) return t.get();
-  }
-  return nullptr;
+  const auto it = byName_.find(name);
+  return it != byName_.end() ? it->second : nullptr;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
-  for (const auto& t : types_) {
-    if (t->Type() == type) return t.get();
-  }
-  return nullptr;
+  const auto it = byType_.find(type);
+  return it != byType_.end() ? it->second : nullptr;
 }
 
 const TypeInfo* TypeRegistry::Of(const Component& component) const { return Find(typeid(component)); }

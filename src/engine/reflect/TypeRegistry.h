@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/reflect/ReflectFwd.h"
@@ -40,6 +41,9 @@ class TypeRegistry {
   static std::string SourceFolder(std::string_view sourceFile);
   TypeInfo& Insert(std::string_view name, std::type_index type);
   std::vector<std::unique_ptr<TypeInfo>> types_;
+  // Loading looks a type up for every component it reads. Keys are the types' own names.
+  std::unordered_map<std::string_view, const TypeInfo*> byName_;
+  std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
 }  // namespace engine

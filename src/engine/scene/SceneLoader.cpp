@@ -20,10 +20,12 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 16;
 
-// What object paths are relative to: the scene's roots, or a prefab instance's root.
+// What object paths are relative to: the scene's roots, or a prefab instance's root. Views into
+// the documents being loaded, which outlive the load: the load copies these for every object and
+// every reference.
 struct PathBase {
   GameObject* root = nullptr;  // absent: the scene's roots
-  std::string rootName;        // the prefab root's name in its file
+  std::string_view rootName;   // the prefab root's name in its file
   bool rootPending = false;    // the next object built is the prefab root
 };
 
@@ -43,7 +45,7 @@ class Session final : public LoadContext {
     if (reported_.insert(problem.ToString()).second) diagnostics_.push_back(std::move(problem));
   }
   void ResolveLater(std::function<void(LoadContext&)> resolve) override {
-    deferred_.push_back({where_, fields_, std::move(resolve)});
+    deferred_.push_back({where_, FieldPath(), std::move(resolve)});
   }
   GameObject* ResolveObject(const ContentNode& where, std::string_view path) override;
   AssetStore* Assets() override { return &assets_; }
@@ -53,11 +55,11 @@ class Session final : public LoadContext {
   struct Where {
     GameObject* object = nullptr;
     PathBase base;
-    std::string component;
+    std::string_view component;  // a type's registered name, or "transform"
   };
   struct Deferred {
     Where where;
-    std::vector<std::string> fields;
+    std::string fieldPath;  // restored as one field: FieldPath() reads it back the same
     std::function<void(LoadContext&)> resolve;
   };
 
@@ -75,7 +77,13 @@ class Session final : public LoadContext {
   void ApplyOverrides(GameObject& root, const ContentNode& overrides);
   // Children of `parent` (the scene's roots when absent) by name, built on first use: references
   // resolve after every object exists, and a big scene must not scan siblings once per reference.
-  using NameIndex = std::unordered_multimap<std::string_view, GameObject*>;
+  // Sorted by the name's hash: one block, no node per child.
+  struct Named {
+    size_t hash;
+    std::string_view name;
+    GameObject* object;
+  };
+  using NameIndex = std::vector<Named>;
   const NameIndex& ChildrenOf(GameObject* parent);
   GameObject* FindChild(const ContentNode& where, GameObject* parent, std::string_view name, std::string_view path);
 
@@ -173,7 +181,7 @@ GameObject* Session::BuildObject(const ContentNode& node, Transform* parent, Pat
   }
   std::string objectName(name->Scalar());
   GameObject& object = parent ? graph_.CreateObject(std::move(objectName), parent) : graph_.CreateObject(std::move(objectName), scene_);
-  if (base.rootPending) base = PathBase{&object, std::string(name->Scalar()), false};
+  if (base.rootPending) base = PathBase{&object, name->Scalar(), false};
   if (sources_) sources_->RecordObject(object, node);
   where_ = Where{&object, base, {}};
   CheckKeys(node, {"name", "tag", "layer", "active", "transform", "components", "children"});
@@ -207,7 +215,7 @@ GameObject* Session::BuildPrefab(const ContentNode& where, std::string_view path
     return nullptr;
   }
   const ContentNode* rootName = prefab->IsMap() ? prefab->Find("name") : nullptr;
-  PathBase base{nullptr, rootName && rootName->IsScalar() ? std::string(rootName->Scalar()) : std::string(), true};
+  PathBase base{nullptr, rootName && rootName->IsScalar() ? rootName->Scalar() : std::string_view(), true};
   prefabChain_.push_back(file);
   GameObject* root = BuildObject(*prefab, parent, base, depth + 1);
   prefabChain_.pop_back();
@@ -290,7 +298,7 @@ void Session::ReadTransform(GameObject& object, const ContentNode& node) {
     t.SetLocalRotation(rotation);
     t.SetLocalScale(scale);
   }
-  where_.component.clear();
+  where_.component = {};
 }
 
 void Session::AddComponent(GameObject& object, const ContentNode& item) {
@@ -321,7 +329,7 @@ void Session::ReadComponentFields(Component& component, const TypeInfo& type, co
   } else if (!fields.IsNull()) {
     Error(fields, "expected the fields of " + type.Name() + " as a map");
   }
-  where_.component.clear();
+  where_.component = {};
 }
 
 void Session::ApplyOverrides(GameObject& root, const ContentNode& overrides) {
@@ -356,11 +364,17 @@ void Session::ApplyOverrides(GameObject& root, const ContentNode& overrides) {
 const Session::NameIndex& Session::ChildrenOf(GameObject* parent) {
   auto [it, inserted] = childIndex_.try_emplace(parent);
   if (inserted) {
+    NameIndex& index = it->second;
+    const std::hash<std::string_view> hash;
+    auto add = [&](GameObject& o) { index.push_back({hash(o.Name()), o.Name(), &o}); };
     if (parent) {
-      for (Transform* t : parent->GetTransform().Children()) it->second.emplace(t->GetGameObject().Name(), &t->GetGameObject());
+      index.reserve(parent->GetTransform().Children().size());
+      for (Transform* t : parent->GetTransform().Children()) add(t->GetGameObject());
     } else {
-      for (GameObject* root : scene_.Roots()) it->second.emplace(root->Name(), root);
+      index.reserve(scene_.Roots().size());
+      for (GameObject* root : scene_.Roots()) add(*root);
     }
+    std::sort(index.begin(), index.end(), [](const Named& a, const Named& b) { return a.hash < b.hash; });
   }
   return it->second;
 }
@@ -368,10 +382,18 @@ const Session::NameIndex& Session::ChildrenOf(GameObject* parent) {
 GameObject* Session::FindChild(const ContentNode& where, GameObject* parent, std::string_view name,
                                std::string_view path) {
   const NameIndex& index = ChildrenOf(parent);
-  const size_t count = index.count(name);
+  const size_t hash = std::hash<std::string_view>()(name);
+  auto first = std::lower_bound(index.begin(), index.end(), hash, [](const Named& n, size_t h) { return n.hash < h; });
+  GameObject* found = nullptr;
+  size_t count = 0;
+  for (auto it = first; it != index.end() && it->hash == hash; ++it) {
+    if (it->name != name) continue;
+    found = it->object;
+    ++count;
+  }
   if (count == 0) {
     std::vector<std::string> names;
-    for (const auto& entry : index) names.emplace_back(entry.first);
+    for (const Named& entry : index) names.emplace_back(entry.name);
     std::sort(names.begin(), names.end());
     Error(where, "no object at path '" + std::string(path) + "' (nothing named '" + std::string(name) + "')" +
                      DidYouMean(name, names));
@@ -382,43 +404,44 @@ GameObject* Session::FindChild(const ContentNode& where, GameObject* parent, std
                      std::string(name) + "'");
     return nullptr;
   }
-  return index.find(name)->second;
+  return found;
 }
 
 GameObject* Session::ResolveObject(const ContentNode& where, std::string_view path) {
   if (path == ".") return where_.object;
-  std::vector<std::string_view> parts;
-  for (size_t start = 0;;) {
-    const size_t slash = path.find('/', start);
-    parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
+  // The parts between slashes, front to back: each call gives the next, empty when none is left.
+  size_t next = 0;
+  auto part = [&] {
+    const size_t slash = path.find('/', next);
+    const std::string_view p = path.substr(next, slash == std::string_view::npos ? std::string_view::npos : slash - next);
+    next = slash == std::string_view::npos ? path.size() + 1 : slash + 1;
+    return p;
+  };
+  if (path.empty() || path.front() == '/' || path.back() == '/' || path.find("//") != std::string_view::npos) {
+    Error(where, "object path '" + std::string(path) + "' has an empty part");
+    return nullptr;
   }
-  for (std::string_view p : parts) {
-    if (p.empty()) {
-      Error(where, "object path '" + std::string(path) + "' has an empty part");
-      return nullptr;
-    }
-  }
+  const std::string_view front = part();
   GameObject* current = nullptr;
   const PathBase& base = where_.base;
   if (base.root) {
-    if (parts.front() != base.rootName) {
-      Error(where, "path '" + std::string(path) + "' must start at the prefab root '" + base.rootName + "'");
+    if (front != base.rootName) {
+      Error(where, "path '" + std::string(path) + "' must start at the prefab root '" + std::string(base.rootName) + "'");
       return nullptr;
     }
     current = base.root;
   } else {
-    current = FindChild(where, nullptr, parts.front(), path);
+    current = FindChild(where, nullptr, front, path);
   }
-  for (size_t i = 1; current && i < parts.size(); ++i) current = FindChild(where, current, parts[i], path);
+  while (current && next <= path.size()) current = FindChild(where, current, part(), path);
   return current;
 }
 
 void Session::RunDeferred() {
   for (Deferred& d : deferred_) {
     where_ = d.where;
-    fields_ = d.fields;
+    fields_.clear();
+    if (!d.fieldPath.empty()) fields_.push_back(std::move(d.fieldPath));
     d.resolve(*this);
   }
   deferred_.clear();

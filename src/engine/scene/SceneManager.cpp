@@ -121,15 +121,34 @@ const ContentNode& SceneManager::Parsed(const std::filesystem::path& file, std::
   std::error_code ec;
   const auto stamp = std::filesystem::last_write_time(file, ec);
   const auto size = std::filesystem::file_size(file, ec);
-  auto it = parsed_.find(file);
-  if (it != parsed_.end() && it->second.stamp == stamp && it->second.size == size) return it->second.content.Root();
-  const std::string display = "scenes/" + file.filename().string();
-  if (ec || size > kMaxCachedBytes) {
-    if (it != parsed_.end()) parsed_.erase(it);
-    return uncached.emplace(assets_.ReadContentFile(file, display)).Root();
+  if (auto it = parsed_.find(file); it != parsed_.end()) {
+    if (!ec && it->second.stamp == stamp && it->second.size == size) {
+      it->second.lastUse = ++uses_;
+      return it->second.content.Root();
+    }
+    parsedBytes_ -= it->second.content.Bytes();
+    parsed_.erase(it);
   }
-  ParsedScene entry{stamp, size, assets_.ReadContentFile(file, display)};
-  return parsed_.insert_or_assign(file, std::move(entry)).first->second.content.Root();
+  ContentDocument content = assets_.ReadContentFile(file, "scenes/" + file.filename().string());
+  if (ec || content.Bytes() > kMaxCachedDocumentBytes) return uncached.emplace(std::move(content)).Root();
+  parsedBytes_ += content.Bytes();
+  ParsedScene& entry = parsed_[file] = ParsedScene{stamp, size, std::move(content), ++uses_};
+  KeepWithin(kMaxCachedBytes, file);
+  return entry.content.Root();
+}
+
+// Lets go of the documents used longest ago until the rest hold at most `budget`; `keep` stays.
+// A handful of scenes: a scan beats keeping an order.
+void SceneManager::KeepWithin(size_t budget, const std::filesystem::path& keep) {
+  while (parsedBytes_ > budget) {
+    auto oldest = parsed_.end();
+    for (auto it = parsed_.begin(); it != parsed_.end(); ++it) {
+      if (it->first != keep && (oldest == parsed_.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
+    }
+    if (oldest == parsed_.end()) return;
+    parsedBytes_ -= oldest->second.content.Bytes();
+    parsed_.erase(oldest);
+  }
 }
 
 bool SceneManager::UnloadScene(std::string_view name) {

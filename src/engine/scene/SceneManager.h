@@ -69,12 +69,18 @@ class SceneManager {
   std::string CanonicalName(std::string_view name) const;
   bool Perform(const Pending& pending);
   void Rescan() const;
-  // Scene files up to this size stay parsed between loads; a larger one is parsed for each load
-  // and let go after it, so that a large scene never holds its parsed form beside its objects.
-  static constexpr uintmax_t kMaxCachedBytes = uintmax_t{1} << 20;
-  // The file's content, parsed again only when the file changed; a file above kMaxCachedBytes is
-  // parsed into `uncached`, which holds it for the one load.
+  // Parsed scenes stay between loads (reloading the gameplay scene for every level parses
+  // nothing), up to these bounds on what their documents hold: one document above
+  // kMaxCachedDocumentBytes is kept only for its one load, so that a very big scene never holds
+  // its parsed form beside its objects; past kMaxCachedBytes in all, the scenes loaded longest ago
+  // are let go.
+  static constexpr size_t kMaxCachedDocumentBytes = size_t{16} << 20;
+  static constexpr size_t kMaxCachedBytes = size_t{32} << 20;
+  // The file's content, parsed again only when the file changed since it was parsed (or its
+  // document was let go); a document too big to keep is parsed into `uncached`, which holds it for
+  // the one load.
   const ContentNode& Parsed(const std::filesystem::path& file, std::optional<ContentDocument>& uncached);
+  void KeepWithin(size_t budget, const std::filesystem::path& keep);
 
   SceneGraph& graph_;
   AssetStore& assets_;
@@ -85,8 +91,11 @@ class SceneManager {
     std::filesystem::file_time_type stamp;
     uintmax_t size = 0;
     ContentDocument content;
+    uint64_t lastUse = 0;
   };
   std::map<std::filesystem::path, ParsedScene> parsed_;
+  size_t parsedBytes_ = 0;  // what the documents in parsed_ hold
+  uint64_t uses_ = 0;
   std::vector<Pending> pending_;
   std::vector<std::function<void(Scene&, LoadMode)>> loaded_;
 };

@@ -15,7 +15,7 @@ void ForEachGroup(const GameObject& object, F&& visit) {
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
     bool stop = false;
     for (const auto& c : t->GetGameObject().Components()) {
-      const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+      const CanvasGroup* group = ComponentCast<CanvasGroup>(c.get());
       if (!group || !group->Enabled()) continue;
       if (!visit(*group)) return;
       stop = stop || group->IgnoreParentGroups();

@@ -20,7 +20,7 @@ template <class H>
 std::vector<Ref<Component>> HandlersOn(const GameObject& object) {
   std::vector<Ref<Component>> found;
   for (const auto& c : object.Components()) {
-    if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) found.emplace_back(c.get());
+    if (c->IsActiveAndEnabled() && ComponentCast<H>(c.get())) found.emplace_back(c.get());
   }
   return found;
 }
@@ -34,7 +34,7 @@ GameObject* Deliver(GameObject& target, void (H::*handler)(const PointerEventDat
     if (handlers.empty()) continue;
     Ref<GameObject> receiver(&object);
     for (const Ref<Component>& ref : handlers) {
-      if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) (dynamic_cast<H*>(c)->*handler)(data);
+      if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) (ComponentCast<H>(c)->*handler)(data);
     }
     return receiver.Get();
   }
@@ -47,7 +47,7 @@ GameObject* DragReceiver(GameObject& target) {
     for (const auto& c : t->GetGameObject().Components()) {
       if (!c->IsActiveAndEnabled()) continue;
       Component* p = c.get();
-      if (dynamic_cast<IBeginDragHandler*>(p) || dynamic_cast<IDragHandler*>(p) || dynamic_cast<IEndDragHandler*>(p)) {
+      if (ComponentCast<IBeginDragHandler>(p) || ComponentCast<IDragHandler>(p) || ComponentCast<IEndDragHandler>(p)) {
         return &t->GetGameObject();
       }
     }
@@ -59,7 +59,7 @@ GameObject* DragReceiver(GameObject& target) {
 template <class H>
 void DeliverOn(GameObject& object, void (H::*handler)(const PointerEventData&), const PointerEventData& data) {
   for (const Ref<Component>& ref : HandlersOn<H>(object)) {
-    if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) (dynamic_cast<H*>(c)->*handler)(data);
+    if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) (ComponentCast<H>(c)->*handler)(data);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "ScratchDirectory.h"
@@ -92,6 +93,56 @@ void Execute(const fs::path& file, const char* sql) {
   EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << message;
   sqlite3_free(message);
   sqlite3_close(db);
+}
+
+// The value in the file for `key`, read through a connection of its own.
+std::optional<int64_t> InTheFile(const fs::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &query, nullptr), SQLITE_OK);
+  sqlite3_bind_text(query, 1, key, -1, SQLITE_STATIC);
+  std::optional<int64_t> value;
+  if (sqlite3_step(query) == SQLITE_ROW) value = sqlite3_column_int64(query, 0);
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return value;
+}
+
+// Reads come from memory after the first, and memory follows every write, delete and delete-all
+// of this store, each of which is in the file by the time it returns. A change another process
+// makes meanwhile is seen by the next open.
+TEST(SqlitePreferenceStore, ReadsComeFromMemoryAndEveryWriteIsInTheFileWhenItReturns) {
+  wrtest::ScratchDirectory scratch;
+  const fs::path file = scratch / "prefs.sqlite";
+  SqlitePreferenceStore store(file);
+  EXPECT_TRUE(store.SetInt("Activity", 3));
+  EXPECT_EQ(InTheFile(file, "Activity"), 3);
+  EXPECT_EQ(store.GetInt("Activity"), 3);
+  EXPECT_EQ(store.GetInt("PlayerCharacter", -1), -1);
+
+  Execute(file, "INSERT INTO prefs (key, value) VALUES ('PlayerCharacter', 2);"
+                "UPDATE prefs SET value = 9 WHERE key = 'Activity';");
+  EXPECT_EQ(store.GetInt("Activity"), 3);
+  EXPECT_FALSE(store.HasKey("PlayerCharacter"));
+  EXPECT_EQ(SqlitePreferenceStore(file).GetInt("PlayerCharacter"), 2);
+
+  EXPECT_TRUE(store.SetInt("PlayerCharacter", 1));
+  EXPECT_EQ(InTheFile(file, "PlayerCharacter"), 1);
+  EXPECT_TRUE(store.DeleteKey("Activity"));
+  EXPECT_EQ(InTheFile(file, "Activity"), std::nullopt);
+  EXPECT_FALSE(store.HasKey("Activity"));
+  EXPECT_EQ(store.GetInt("PlayerCharacter"), 1);
+
+  EXPECT_TRUE(store.DeleteAll());
+  EXPECT_EQ(InTheFile(file, "PlayerCharacter"), std::nullopt);
+  EXPECT_EQ(store.GetInt("PlayerCharacter", -1), -1);
+  EXPECT_EQ(store.GetInt("NeverRead", -1), -1);
+  EXPECT_TRUE(store.Keys().empty());
+  EXPECT_TRUE(store.SetInt("Activity", 5));
+  EXPECT_EQ(store.GetInt("Activity"), 5);
+  EXPECT_FALSE(store.InMemoryOnly());
+  EXPECT_EQ(SqlitePreferenceStore(file).Keys(), std::vector<std::string>{"Activity"});
 }
 
 // A store of a few pages, closed so that everything is in the main file.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "engine/core/SceneGraph.h"
 #include "engine/scene/SceneManager.h"
 #include "support/Recorder.h"
@@ -117,6 +120,32 @@ TEST_F(SceneManagerTest, RoutineCanWaitForABackgroundLoad) {
   EXPECT_FALSE(loader.resumed);
   Frames(1);
   EXPECT_TRUE(loader.resumed);
+}
+
+}  // namespace
+
+namespace {
+
+// Parsed scenes are kept between loads, but never stand in for a file that changed since.
+TEST_F(SceneManagerTest, EachLoadSeesTheSceneFileAsItIsNow) {
+  WriteScene("Ward", "objects: [{name: Bed}]");
+  World().Scenes().LoadSceneNow("Ward");
+  ASSERT_NE(Graph().Find("Bed"), nullptr);
+  World().Scenes().LoadSceneNow("Ward");
+  ASSERT_NE(Graph().Find("Bed"), nullptr);
+
+  WriteScene("Ward", "objects: [{name: Desk}, {name: Lamp}]");  // another size
+  World().Scenes().LoadSceneNow("Ward");
+  EXPECT_EQ(Graph().Find("Bed"), nullptr);
+  EXPECT_NE(Graph().Find("Lamp"), nullptr);
+
+  const auto file = content_.Path() / "scenes/Ward.yaml";
+  const auto stamp = std::filesystem::last_write_time(file);
+  WriteScene("Ward", "objects: [{name: Desk}, {name: Sofa}]");  // the same size, a later stamp
+  std::filesystem::last_write_time(file, stamp + std::chrono::seconds(1));
+  World().Scenes().LoadSceneNow("Ward");
+  EXPECT_EQ(Graph().Find("Lamp"), nullptr);
+  EXPECT_NE(Graph().Find("Sofa"), nullptr);
 }
 
 }  // namespace
