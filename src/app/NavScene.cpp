@@ -116,6 +116,7 @@ struct Sighting {
   bool baked = false;
   std::string problem;
   std::string start;  // the start's description, with the scene that started
+  int polygons = 0;   // of its part of the mesh once settled (built, where it was not baked)
 };
 
 // Every start of every scene (or of `only`): sightings of every scene whose navigation settled,
@@ -142,12 +143,19 @@ std::vector<Sighting> Survey(const std::filesystem::path& contentDir, engine::Na
       try {
         NavScene s(contentDir, name, start, builds);
         const std::string how = start.Describe().empty() ? name : name + " at " + start.Describe();
+        std::vector<std::pair<size_t, int>> mine;  // this start's sightings, by scene id
         s.Nav().OnSettled([&](const engine::NavigationSystem::Settled& settled) {
           if (settled.geometry.Empty()) return;
+          mine.emplace_back(seen.size(), settled.scene.Id());
           seen.push_back({settled.scene.Name(), s.SceneFileOf(settled.scene), settled.geometry, settled.digest,
                           settled.baked, settled.problem, how});
         });
         s.Settle();
+        for (const auto& [index, id] : mine) {
+          for (const engine::Scene* loaded : s.World().Graph().LoadedScenes()) {
+            if (loaded->Id() == id) seen[index].polygons = s.Nav().PolygonsOf(*loaded);
+          }
+        }
         visit(s);
       } catch (const engine::ContentError&) {
         continue;
@@ -324,9 +332,10 @@ std::vector<engine::ContentDiagnostic> NavigationProblems(const std::filesystem:
   };
   std::set<std::string> stale;
   for (const Sighting& s : seen) {
-    if (s.baked || !stale.insert(s.scene).second) continue;
-    const std::string file = display(s.sceneFile);
     const std::filesystem::path bakedFile = engine::NavigationSystem::BakedFile(s.sceneFile);
+    // Colliders that make nothing walkable need no baked file (but one made for them must be current).
+    if (s.baked || (s.polygons == 0 && !std::filesystem::exists(bakedFile)) || !stale.insert(s.scene).second) continue;
+    const std::string file = display(s.sceneFile);
     const std::string fix = "; run 'wardrounds bake " + s.scene + "'";
     if (!std::filesystem::exists(bakedFile)) {
       problems.push_back({file, 1, "no baked navigation mesh (" + display(bakedFile) + ")" + fix});

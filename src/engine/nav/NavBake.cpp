@@ -2,6 +2,7 @@
 
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -78,8 +79,7 @@ bool ValidNavTileData(const unsigned char* data, size_t size, int x, int y, std:
   if (h.polyCount < 0 || h.polyCount > NavGrid::kMaxTilePolys || h.vertCount < 0 || h.vertCount > 0xffff ||
       h.maxLinkCount < 0 || h.maxLinkCount > h.polyCount * DT_VERTS_PER_POLYGON * 3 ||
       h.detailMeshCount != h.polyCount || h.detailVertCount < 0 || h.detailVertCount > 0xffffff ||
-      h.detailTriCount < 0 || h.detailTriCount > h.polyCount * 255 || h.bvNodeCount < 0 ||
-      h.bvNodeCount > h.polyCount * 2 || h.offMeshConCount != 0 || h.offMeshBase != h.polyCount)
+      h.detailTriCount < 0 || h.detailTriCount > h.polyCount * 255 || h.bvNodeCount != std::max(0, 2 * h.polyCount - 1) || h.offMeshConCount != 0 || h.offMeshBase != h.polyCount)
     return why = "tile counts out of range", false;
   if (!Finite(&h.walkableHeight, 3) || !Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor))
     return why = "tile bounds are not numbers", false;

@@ -5,6 +5,7 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/nav/NavGeometry.h"
@@ -72,6 +73,97 @@ struct TriangleBoxes {
 };
 
 enum class TileResult { Built, Empty, Failed };
+
+// Where a tile's polygons start in its data (Detour's layout: header, vertices, polygons, ...).
+size_t PolygonsOffset(const dtMeshHeader& h) {
+  auto align4 = [](size_t n) { return (n + 3) & ~size_t{3}; };
+  return align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3 * static_cast<size_t>(h.vertCount));
+}
+
+// Recast drops walkable islands smaller than its minimum region area, but within one tile only: an
+// island cut by a tile border (a desk's top, the top of a box) survives as pieces in each tile.
+// Across the scene's tiles, put together as Detour links them, such islands are switched off (their
+// polygons get no flags, so no query finds them).
+void SwitchOffSmallIslands(NavTileSet& set, float minArea) {
+  if (set.tiles.empty()) return;
+  dtNavMeshParams params{};
+  params.tileWidth = params.tileHeight = NavGrid::kTileSize;
+  params.maxTiles = static_cast<int>(set.tiles.size());
+  params.maxPolys = NavGrid::kMaxTilePolys;
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    dtFreeNavMesh(mesh);
+    return;
+  }
+  std::vector<dtTileRef> refs;
+  for (const NavTile& tile : set.tiles) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(tile.data.size(), DT_ALLOC_PERM));
+    std::memcpy(data, tile.data.data(), tile.data.size());
+    dtTileRef ref = 0;
+    if (dtStatusFailed(mesh->addTile(data, static_cast<int>(tile.data.size()), DT_TILE_FREE_DATA, 0, &ref))) dtFree(data);
+    refs.push_back(ref);
+  }
+  // Each polygon's island, by a walk over the links from polygon to polygon.
+  std::vector<std::vector<int>> island(set.tiles.size());
+  std::vector<float> islandArea;
+  const dtNavMesh& m = *mesh;
+  for (size_t t = 0; t < refs.size(); ++t) {
+    const dtMeshTile* tile = refs[t] ? m.getTileByRef(refs[t]) : nullptr;
+    island[t].assign(tile ? static_cast<size_t>(tile->header->polyCount) : 0, -1);
+  }
+  auto indexOf = [&](const dtMeshTile* tile) {
+    for (size_t t = 0; t < refs.size(); ++t) {
+      if (refs[t] && m.getTileByRef(refs[t]) == tile) return static_cast<int>(t);
+    }
+    return -1;
+  };
+  std::vector<std::pair<int, int>> stack;
+  for (size_t t = 0; t < refs.size(); ++t) {
+    for (size_t p = 0; p < island[t].size(); ++p) {
+      if (island[t][p] >= 0) continue;
+      const int id = static_cast<int>(islandArea.size());
+      islandArea.push_back(0.0f);
+      island[t][p] = id;
+      stack.emplace_back(static_cast<int>(t), static_cast<int>(p));
+      while (!stack.empty()) {
+        const auto [ti, pi] = stack.back();
+        stack.pop_back();
+        const dtMeshTile* tile = m.getTileByRef(refs[static_cast<size_t>(ti)]);
+        const dtPoly& poly = tile->polys[pi];
+        for (int k = 2; k < poly.vertCount; ++k) {
+          const float* a = &tile->verts[poly.verts[0] * 3];
+          const float* b = &tile->verts[poly.verts[k - 1] * 3];
+          const float* c = &tile->verts[poly.verts[k] * 3];
+          islandArea[static_cast<size_t>(id)] +=
+              0.5f * std::abs((b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2]));
+        }
+        for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+          const dtMeshTile* next = nullptr;
+          const dtPoly* nextPoly = nullptr;
+          m.getTileAndPolyByRefUnsafe(tile->links[l].ref, &next, &nextPoly);
+          const int nt = indexOf(next);
+          if (nt < 0) continue;
+          const auto np = static_cast<size_t>(nextPoly - next->polys);
+          if (island[static_cast<size_t>(nt)][np] >= 0) continue;
+          island[static_cast<size_t>(nt)][np] = id;
+          stack.emplace_back(nt, static_cast<int>(np));
+        }
+      }
+    }
+  }
+  dtFreeNavMesh(mesh);
+  for (size_t t = 0; t < set.tiles.size(); ++t) {
+    std::vector<unsigned char>& data = set.tiles[t].data;
+    dtMeshHeader header;
+    std::memcpy(&header, data.data(), sizeof header);
+    for (size_t p = 0; p < island[t].size(); ++p) {
+      if (islandArea[static_cast<size_t>(island[t][p])] >= minArea) continue;
+      const size_t at = PolygonsOffset(header) + sizeof(dtPoly) * p + offsetof(dtPoly, flags);
+      const unsigned short none = 0;
+      std::memcpy(&data[at], &none, sizeof none);
+    }
+  }
+}
 
 TileResult BuildTile(const NavGeometry& geometry, const TriangleBoxes& boxes, const NavAgentShape& shape, int tx,
                      int ty, const NavBox& bounds, NavTile& out, std::string& error) {
@@ -192,6 +284,16 @@ TileResult BuildTile(const NavGeometry& geometry, const TriangleBoxes& boxes, co
   out.y = ty;
   out.data.assign(data, data + size);
   dtFree(data);
+  // Detour sizes the search tree for 2n nodes but fills 2n - 1 (a binary tree over n polygons):
+  // the last node stays zero, a leaf of polygon 0 at the tile's corner, which a query clamped to
+  // that corner then finds however far away it is. The tree is the last part of the data: cut it.
+  dtMeshHeader header;
+  std::memcpy(&header, out.data.data(), sizeof header);
+  if (header.bvNodeCount == 2 * header.polyCount && header.offMeshConCount == 0) {
+    header.bvNodeCount = 2 * header.polyCount - 1;
+    std::memcpy(out.data.data(), &header, sizeof header);
+    out.data.resize(out.data.size() - sizeof(dtBVNode));
+  }
   return TileResult::Built;
 }
 
@@ -203,7 +305,13 @@ int NavTileSet::PolygonCount() const {
     dtMeshHeader header;
     if (t.data.size() < sizeof header) continue;
     std::memcpy(&header, t.data.data(), sizeof header);
-    count += header.polyCount;
+    for (int p = 0; p < header.polyCount; ++p) {
+      dtPoly poly;
+      const size_t at = PolygonsOffset(header) + sizeof poly * static_cast<size_t>(p);
+      if (at + sizeof poly > t.data.size()) break;
+      std::memcpy(&poly, &t.data[at], sizeof poly);
+      if (poly.flags != 0) ++count;
+    }
   }
   return count;
 }
@@ -252,6 +360,9 @@ bool BuildNavTiles(const NavGeometry& geometry, const NavAgentShape& shape, NavT
       }
     }
   }
+  const rcConfig cfg = ConfigFor(shape);
+  SwitchOffSmallIslands(out, static_cast<float>(cfg.minRegionArea) * cfg.cs * cfg.cs);
+  std::erase_if(out.tiles, [](const NavTile& tile) { return NavTileSet{0, {tile}}.PolygonCount() == 0; });
   return true;
 }
 

@@ -16,6 +16,13 @@ constexpr int kMaxQueryNodes = 4096;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 512;
 
+// Polygons a query can find: those with flags (small islands have none).
+int EnabledPolygons(const dtMeshTile& tile) {
+  int count = 0;
+  for (int i = 0; i < tile.header->polyCount; ++i) count += tile.polys[i].flags != 0;
+  return count;
+}
+
 dtQueryFilter FilterFor(int areaMask) {
   dtQueryFilter filter;
   filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
@@ -67,7 +74,7 @@ std::vector<uint64_t> NavMesh::AddTiles(const NavTileSet& tiles) {
       continue;
     }
     refs.push_back(ref);
-    polygonCount_ += header.polyCount;
+    polygonCount_ += EnabledPolygons(*mesh_->getTileByRef(ref));
     ++tileCount_;
   }
   ++generation_;
@@ -78,7 +85,7 @@ void NavMesh::RemoveTiles(const std::vector<uint64_t>& refs) {
   for (const uint64_t ref : refs) {
     const dtMeshTile* tile = mesh_->getTileByRef(static_cast<dtTileRef>(ref));
     if (!tile || !tile->header) continue;
-    const int polys = tile->header->polyCount;
+    const int polys = EnabledPolygons(*tile);
     if (dtStatusFailed(mesh_->removeTile(static_cast<dtTileRef>(ref), nullptr, nullptr))) continue;
     polygonCount_ -= polys;
     --tileCount_;
@@ -144,7 +151,7 @@ std::vector<std::vector<Vec3>> NavMesh::Polygons() const {
     if (!tile || !tile->header) continue;
     for (int i = 0; i < tile->header->polyCount; ++i) {
       const dtPoly& poly = tile->polys[i];
-      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION || poly.flags == 0) continue;
       auto& outline = outlines.emplace_back();
       for (int j = 0; j < poly.vertCount; ++j) {
         const float* v = &tile->verts[poly.verts[j] * 3];

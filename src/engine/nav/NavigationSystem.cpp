@@ -88,6 +88,7 @@ struct NavigationSystem::Part {
   uint64_t digest = 0;        // of the geometry the scene had when settled
   uint64_t servedDigest = 0;  // of the geometry its tiles in the mesh were made from; 0: none
   std::vector<uint64_t> tiles;
+  int polygons = 0;
 };
 
 struct NavigationSystem::Job {
@@ -147,6 +148,13 @@ const NavMesh& NavigationSystem::Mesh() {
 bool NavigationSystem::MeshWasBaked() {
   Sync();
   return std::all_of(parts_.begin(), parts_.end(), [](const auto& p) { return p->settled && p->baked; });
+}
+
+int NavigationSystem::PolygonsOf(const Scene& scene) const {
+  for (const auto& part : parts_) {
+    if (part->sceneId == scene.Id()) return part->polygons;
+  }
+  return 0;
 }
 
 void NavigationSystem::Invalidate() {
@@ -264,6 +272,7 @@ void NavigationSystem::Serve(Part& part, const NavTileSet& tiles) {
   mesh_.RemoveTiles(part.tiles);
   part.tiles = mesh_.AddTiles(tiles);
   part.servedDigest = tiles.digest;
+  part.polygons = tiles.PolygonCount();
 }
 
 void NavigationSystem::StartBuild(const NavGeometry& geometry, uint64_t digest, const std::string& sceneName,

@@ -93,6 +93,8 @@ class NavigationSystem final : public EngineSystem {
   void FinishBuilds();
   // Settles every loaded scene again at the next use (after a change of colliders outside a load).
   void Invalidate();
+  // Polygons of `scene`'s part in the mesh now; 0 when it has none.
+  int PolygonsOf(const Scene& scene) const;
   // Called whenever a scene's part is settled (the tools' survey of content).
   void OnSettled(std::function<void(const Settled&)> listener) { settledListeners_.push_back(std::move(listener)); }
 
