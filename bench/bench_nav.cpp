@@ -2,6 +2,9 @@
 // agents following a moving target, and 100 NPCs (AIController, CharacterController, animator,
 // rigid body) following a walking player, both in full frames (the standard systems, as the game
 // runs). Run from the source folder (the shipped content is read from ./content).
+// The NPC case runs at 100 and 300 NPCs: its cost per NPC (us_per_npc) should not grow with their
+// number. The longer it runs the more the crowd gathers round the player, so compare runs of the
+// same length (--benchmark_min_time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -129,6 +132,25 @@ std::string Npc(int index, float x, float z) {
   return s.str();
 }
 
+// Where NPCs stand at the start, each on a spot of its own: 100 in reception rows (clear of the
+// desk), then rows in the wards and the treatment room (clear of beds and table). An NPC started
+// inside another is pushed out by physics for seconds, which is no cost of a crowd.
+std::vector<std::pair<float, float>> NpcSpots() {
+  std::vector<std::pair<float, float>> spots;
+  const float rows[] = {-19.3f, -18.6f, -17.9f, -17.2f, -14.8f, -14.1f, -13.4f, -12.7f, -12.0f, -11.3f};
+  for (int i = 0; i < 100; ++i) spots.emplace_back(-8.1f + 1.8f * static_cast<float>(i % 10), rows[i / 10]);
+  struct Room {
+    float x0, x1, z0, z1;
+  };
+  const Room rooms[] = {{-8.8f, -3.0f, -5.3f, 3.3f}, {-8.8f, -3.0f, 6.7f, 15.3f}, {2.8f, 7.6f, 0.7f, 9.3f}};
+  for (const Room& r : rooms) {
+    for (float z = r.z0; z <= r.z1; z += 0.9f) {
+      for (float x = r.x0; x <= r.x1; x += 0.9f) spots.emplace_back(x, z);
+    }
+  }
+  return spots;
+}
+
 void WriteHospitalWithNpcs(const bench_support::Content& content, int count) {
   const std::filesystem::path shipped = "content";
   std::filesystem::create_directories(content.root / "assets/characters/Doctor");
@@ -140,8 +162,11 @@ void WriteHospitalWithNpcs(const bench_support::Content& content, int count) {
   std::ostringstream scene;
   scene << std::ifstream(shipped / "scenes/Hospital.yaml").rdbuf();  // its objects list comes last
   scene << "  - name: Player\n    transform: {position: [0, 0, -5]}\n";
-  const float rows[] = {-19.3f, -18.6f, -17.9f, -17.2f, -14.8f, -14.1f, -13.4f, -12.7f, -12.0f, -11.3f};
-  for (int i = 0; i < count; ++i) scene << Npc(i, -8.1f + 1.8f * static_cast<float>(i % 10), rows[(i / 10) % 10]);
+  const std::vector<std::pair<float, float>> spots = NpcSpots();
+  for (int i = 0; i < count; ++i) {
+    const auto [x, z] = spots[static_cast<size_t>(i) % spots.size()];
+    scene << Npc(i, x, z);
+  }
   content.WriteScene("Hospital", scene.str());
 }
 
@@ -167,8 +192,9 @@ void BM_NpcsFollowingThePlayerInFullFrames(benchmark::State& state) {
     ++frames;
   }
   state.counters["x_real_time"] = static_cast<double>(frames) * engine::World::kHeadlessFrame / seconds;
-  state.SetLabel(std::to_string(count) + " NPCs at 60 frames/s; goal >= 20x real time");
+  state.counters["us_per_npc"] = seconds * 1e6 / static_cast<double>(frames) / count;
+  state.SetLabel(std::to_string(count) + " NPCs at 60 frames/s; goal >= 20x real time, us_per_npc flat from 100 to 300");
 }
-BENCHMARK(BM_NpcsFollowingThePlayerInFullFrames)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NpcsFollowingThePlayerInFullFrames)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

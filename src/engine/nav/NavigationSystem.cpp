@@ -37,6 +37,11 @@ void Zero(float* v) { Copy(v, kVecZero); }
 
 // How far a destination may move between requests and still be followed by sliding the route's end.
 constexpr float kRetargetDistance = 1.0f;
+// Agents whose destinations lie this close follow the same target (m).
+constexpr float kSameDestination = 1.0f;
+// Agents count as touching within this many times the sum of their radii, centre to centre: the
+// crowd's separation keeps neighbours apart by more than their radii.
+constexpr float kQueueTouch = 2.0f;
 // Builds kept after use, so that a scene loaded again (every level start) is not built again.
 constexpr size_t kKeptBuilds = 8;
 
@@ -533,18 +538,30 @@ void NavigationSystem::BeforeStep(NavMeshAgent& agent) {
   if (agent.requestPending_) Request(agent);
 }
 
+bool NavigationSystem::QueuedBehindArrived(const NavMeshAgent& agent, const dtCrowdAgent& ag) const {
+  for (int i = 0; i < ag.nneis; ++i) {
+    const NavMeshAgent* other = byCrowdIndex_[static_cast<size_t>(ag.neis[i].idx)];
+    if (!other || !other->arrived_ || other->remaining_ >= agent.remaining_) continue;
+    if (Distance(other->destination_, agent.destination_) > kSameDestination) continue;
+    const float touch = (ag.params.radius + crowd_->getAgent(other->crowdIndex_)->params.radius) * kQueueTouch;
+    if (ag.neis[i].dist <= touch * touch) return true;  // the crowd keeps squared distances
+  }
+  return false;
+}
+
 void NavigationSystem::AfterStep(NavMeshAgent& agent, Vec3 before, bool wasArrived) {
   dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
   const bool routed = agent.hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
   agent.remaining_ = routed ? DistanceAlongCorners(*ag) : agent.hasDestination_ ? Distance(ToVec(ag->npos), agent.destination_) : 0.0f;
   const float stop = std::max(agent.stoppingDistance, NavMeshAgent::kArrivalEpsilon);
+  const bool queued = routed && agent.remaining_ > stop && QueuedBehindArrived(agent, *ag);
   // Held agents do not creep: a stopped or arrived agent keeps the place it had before the step.
-  if (agent.isStopped || (routed && wasArrived && agent.remaining_ <= stop + 0.01f)) {
+  if (agent.isStopped || (routed && wasArrived && (agent.remaining_ <= stop + 0.01f || queued))) {
     Copy(ag->npos, before);
     Halt(agent);
     agent.remaining_ = routed ? DistanceAlongCorners(*ag) : agent.remaining_;
   }
-  agent.arrived_ = routed && agent.remaining_ <= stop;
+  agent.arrived_ = routed && (agent.remaining_ <= stop || queued);
   if (agent.arrived_) Halt(agent);
 
   Transform& t = agent.GetTransform();
@@ -568,6 +585,10 @@ void NavigationSystem::Animate(float deltaTime) {
     before.emplace_back(ToVec(crowd_->getAgent(agent->crowdIndex_)->npos), agent->arrived_);
   }
   crowd_->update(deltaTime, nullptr);
+  byCrowdIndex_.assign(static_cast<size_t>(crowdCapacity_), nullptr);
+  for (NavMeshAgent* agent : agents_) {
+    if (agent->crowdIndex_ >= 0) byCrowdIndex_[static_cast<size_t>(agent->crowdIndex_)] = agent;
+  }
   size_t i = 0;
   for (NavMeshAgent* agent : agents_) {
     if (agent->crowdIndex_ < 0) continue;

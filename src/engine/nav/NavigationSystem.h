@@ -124,6 +124,9 @@ class NavigationSystem final : public EngineSystem {
   void RemoveFromCrowd(NavMeshAgent& agent);
   void BeforeStep(NavMeshAgent& agent);
   void AfterStep(NavMeshAgent& agent, Vec3 before, bool wasArrived);
+  // Whether `agent` touches an agent that has arrived at (nearly) the same destination and is
+  // nearer to it: a crowd following one target then stops behind those who reached it.
+  bool QueuedBehindArrived(const NavMeshAgent& agent, const dtCrowdAgent& ag) const;
   void Request(NavMeshAgent& agent);
   // The mesh point nearest to `point` (false: none near), kept for the next asker: the agents
   // that follow one target all ask for its point.
@@ -149,6 +152,7 @@ class NavigationSystem final : public EngineSystem {
   dtCrowd* crowd_ = nullptr;
   int crowdCapacity_ = 0;
   std::vector<NavMeshAgent*> agents_;  // every enabled agent, in or out of the crowd
+  std::vector<NavMeshAgent*> byCrowdIndex_;  // during a step: the agent at each crowd index
   std::vector<std::pair<Vec3, bool>> beforeStep_;  // per crowd agent: position and arrival before the step
   struct Snapped {
     Vec3 point{0.0f};

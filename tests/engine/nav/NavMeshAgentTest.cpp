@@ -232,6 +232,41 @@ TEST_F(NavMeshAgentTest, MoreAgentsThanTheCrowdFirstHoldsAllWalk) {
                              engine::LogLevel::Error));
 }
 
+// Thirty followers of one point cannot all come within a metre of it: those behind stop against
+// the ones who did, and all walk on when the point moves away.
+TEST_F(NavMeshAgentTest, AFollowingCrowdQueuesBehindTheAgentsThatArrived) {
+  LoadScene("Hall", "objects:\n" + Box("Floor", 0, -0.5f, 0, 40, 1, 40));
+  engine::Scene& hall = *Graph().FindScene("Hall");
+  std::vector<engine::NavMeshAgent*> agents;
+  for (int i = 0; i < 30; ++i) {
+    engine::GameObject& object = Graph().CreateObject("Follower", hall);
+    object.GetTransform().SetPosition({-6.0f + 1.2f * static_cast<float>(i % 10), 0, -12.0f - 1.2f * static_cast<float>(i / 10)});
+    auto* agent = object.AddComponent<engine::NavMeshAgent>();
+    agent->radius = 0.35f;
+    agent->stoppingDistance = 1.0f;
+    agents.push_back(agent);
+  }
+  Frames(1);
+  for (auto* agent : agents) agent->SetDestination({0, 0, 5});
+  Seconds(25);
+  int queued = 0;
+  for (const auto* agent : agents) {
+    EXPECT_EQ(agent->Velocity(), Vec3(0.0f));
+    queued += agent->RemainingDistance() > 1.5f;
+  }
+  EXPECT_GT(queued, 10) << "most stand behind the first few";
+  std::vector<Vec3> held;
+  for (const auto* agent : agents) held.push_back(agent->GetTransform().Position());
+  Seconds(2);
+  for (size_t i = 0; i < agents.size(); ++i) EXPECT_LT(engine::Distance(agents[i]->GetTransform().Position(), held[i]), 0.01f);
+
+  for (auto* agent : agents) agent->SetDestination({0, 0, 15});
+  Frames(5);
+  int walking = 0;
+  for (const auto* agent : agents) walking += glm::length(agent->Velocity()) > 0.5f;
+  EXPECT_GT(walking, 20);
+}
+
 TEST_F(NavMeshAgentTest, AnAgentBeyondTheCrowdsLimitIsRefusedWithAMessage) {
   LoadScene("Hall", "objects:\n" + Box("Floor", 0, -0.5f, 0, 80, 1, 80));
   engine::Scene& hall = *Graph().FindScene("Hall");
