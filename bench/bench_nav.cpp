@@ -1,7 +1,9 @@
 // Navigation on the shipped Hospital scene: path queries between walkable points, 100 crowd
-// agents following a moving target, and 100 NPCs (AIController, CharacterController, animator,
-// rigid body) following a walking player, both in full frames (the standard systems, as the game
-// runs). Run from the source folder (the shipped content is read from ./content).
+// agents following a moving target, and NPCs (AIController, CharacterController, animator, rigid
+// body) following a walking player, both in full frames (the standard systems, as the game runs);
+// and the first frames of a level, whose navigation comes from the baked tiles of Gameplay and
+// its Hospital, against the splash scene's first frame. Run from the source folder (the shipped
+// content is read from ./content).
 // The NPC case runs at 100 and 300 NPCs: its cost per NPC (us_per_npc) should not grow with their
 // number. The longer it runs the more the crowd gathers round the player, so compare runs of the
 // same length (--benchmark_min_time).
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <random>
 #include <vector>
@@ -19,11 +22,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Scene.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationSystem.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
 #include "engine/scene/ProjectSettings.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/systems/StandardSystems.h"
 
@@ -196,5 +202,70 @@ void BM_NpcsFollowingThePlayerInFullFrames(benchmark::State& state) {
   state.SetLabel(std::to_string(count) + " NPCs at 60 frames/s; goal >= 20x real time, us_per_npc flat from 100 to 300");
 }
 BENCHMARK(BM_NpcsFollowingThePlayerInFullFrames)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// A fresh World as the game makes it: the standard systems and the project's settings.
+std::unique_ptr<engine::World> GameWorld() {
+  auto world = std::make_unique<engine::World>(engine::WorldOptions("content"));
+  engine::AddStandardSystems(*world);
+  const engine::ProjectSettings settings = engine::ProjectSettings::Read(world->Assets());
+  settings.Apply(world->Graph().LayerNames());
+  settings.Apply(world->Loader());
+  return world;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The scene loads of a game in one World (its caches warm, as after the first level): per
+// iteration, the splash scene's load and first frame; then Gameplay's load and first frame, and the
+// two frames of the Hospital coming in: the frame whose end loads it (its loader's background
+// load) and the first frame of the two together, which puts the Hospital's baked tiles in (and,
+// for comparison, the frame after it). The
+// scenes before each load are unloaded untimed. Counters in milliseconds per iteration, and the
+// ratio of the Hospital's two frames to the splash's, from the same iterations.
+void BM_FirstFramesOfALevelAgainstTheSplash(benchmark::State& state) {
+  auto world = GameWorld();
+  double splash = 0.0, gameplay = 0.0, hospitalLoad = 0.0, bothFrame = 0.0, nextFrame = 0.0;
+  auto unloadAll = [&] {
+    for (const engine::Scene* scene : world->Graph().LoadedScenes()) world->Scenes().UnloadScene(std::string(scene->Name()));
+  };
+  for (auto _ : state) {
+    unloadAll();
+    auto start = std::chrono::steady_clock::now();
+    world->Scenes().LoadSceneNow("Splash");
+    world->Frame(engine::World::kHeadlessFrame);
+    splash += Milliseconds(start);
+
+    unloadAll();
+    start = std::chrono::steady_clock::now();
+    world->Scenes().LoadSceneNow("Gameplay");
+    world->Frame(engine::World::kHeadlessFrame);
+    gameplay += Milliseconds(start);
+    double loading = 0.0;
+    while (!world->Graph().FindScene("Hospital") && world->GetTime().FrameCount() < 100000) {
+      start = std::chrono::steady_clock::now();
+      world->Frame(engine::World::kHeadlessFrame);
+      loading = Milliseconds(start);
+    }
+    hospitalLoad += loading;
+    start = std::chrono::steady_clock::now();
+    world->Frame(engine::World::kHeadlessFrame);
+    bothFrame += Milliseconds(start);
+    start = std::chrono::steady_clock::now();
+    world->Frame(engine::World::kHeadlessFrame);
+    nextFrame += Milliseconds(start);
+    if (!engine::NavigationSystem::Of(*world)->MeshWasBaked()) state.SkipWithError("a mesh was built");
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["splash_ms"] = splash / n;
+  state.counters["gameplay_ms"] = gameplay / n;
+  state.counters["hospital_load_ms"] = hospitalLoad / n;
+  state.counters["first_both_ms"] = bothFrame / n;
+  state.counters["next_frame_ms"] = nextFrame / n;
+  state.counters["hospital_over_splash"] = (hospitalLoad + bothFrame) / splash;
+  state.SetLabel("goal: hospital_load_ms + first_both_ms within 3x splash_ms");
+}
+BENCHMARK(BM_FirstFramesOfALevelAgainstTheSplash)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -49,30 +49,38 @@ void ForEachActive(const Scene& scene, F&& visit) {
 }  // namespace
 
 NavGeometry NavGeometry::FromScene(const Scene& scene) {
+  // One walk over the scene: the volumes must be known before the boxes are cut to them, so the
+  // boxes wait in a list.
+  struct Box {
+    Vec3 center;
+    Quat rotation;
+    Vec3 halfExtents;
+    uint8_t area;
+  };
   NavGeometry geometry;
-  std::vector<NavMeshBuildVolume*> volumes;
+  std::vector<Box> boxes;
   ForEachActive(scene, [&](GameObject& object) {
-    volumes.clear();
-    object.GetComponents<NavMeshBuildVolume>(volumes);
-    for (const NavMeshBuildVolume* v : volumes) {
-      if (v->IsActiveAndEnabled()) geometry.volumes.push_back(v->WorldBox());
-    }
-  });
-  std::vector<Collider*> colliders;
-  ForEachActive(scene, [&](GameObject& object) {
-    colliders.clear();
-    object.GetComponents<Collider>(colliders);
-    if (colliders.empty()) return;
-    const NavMeshModifier* modifier = object.GetComponentInParent<NavMeshModifier>();
-    if (modifier && modifier->ignoreFromBuild) return;
-    const auto area = static_cast<uint8_t>(modifier ? std::clamp(modifier->area, 0, kMaxArea) : 0);
-    const Transform& t = object.GetTransform();
-    for (const Collider* c : colliders) {
-      if (!IsStatic(*c)) continue;
+    const NavMeshModifier* modifier = nullptr;
+    bool modifierRead = false;
+    for (const auto& component : object.Components()) {
+      if (const auto* v = dynamic_cast<const NavMeshBuildVolume*>(component.get())) {
+        if (v->IsActiveAndEnabled()) geometry.volumes.push_back(v->WorldBox());
+        continue;
+      }
+      const auto* c = dynamic_cast<const Collider*>(component.get());
+      if (!c || !IsStatic(*c)) continue;
+      if (!modifierRead) {
+        modifier = object.GetComponentInParent<NavMeshModifier>();
+        modifierRead = true;
+      }
+      if (modifier && modifier->ignoreFromBuild) break;
+      const auto area = static_cast<uint8_t>(modifier ? std::clamp(modifier->area, 0, kMaxArea) : 0);
+      const Transform& t = object.GetTransform();
       const Collider::Geometry g = c->WorldGeometry();
-      geometry.AddBox(t.Position() + t.Rotation() * g.offset, t.Rotation(), BoundingHalfExtents(g), area);
+      boxes.push_back({t.Position() + t.Rotation() * g.offset, t.Rotation(), BoundingHalfExtents(g), area});
     }
   });
+  for (const Box& b : boxes) geometry.AddBox(b.center, b.rotation, b.halfExtents, b.area);
   return geometry;
 }
 
@@ -128,16 +136,27 @@ bool NavGeometry::InsideVolumes(Vec3 p) const {
 }
 
 uint64_t NavGeometry::Digest() const {
-  // FNV-1a over the raw values: the same colliders give the same bytes.
+  // FNV-1a's step over 8-byte words of the raw values (the same colliders give the same bytes),
+  // then a final mix: a digest per scene load, so it has to be quick.
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* data, size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    h = (h ^ size) * 1099511628211ull;
   };
   mix(vertices.data(), vertices.size() * sizeof(Vec3));
   mix(triangles.data(), triangles.size() * sizeof(int));
   mix(areas.data(), areas.size());
   mix(volumes.data(), volumes.size() * sizeof(NavBox));
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
   return h;
 }
 

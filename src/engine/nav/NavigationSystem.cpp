@@ -12,6 +12,8 @@
 #include <future>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -111,7 +113,7 @@ struct NavigationSystem::Job {
 
 // A baked file as last read, read again when it changes on disk.
 struct NavigationSystem::CachedBake {
-  std::filesystem::file_time_type stamp{};
+  int64_t stamp = 0;  // modification time, ns
   uintmax_t size = 0;
   bool exists = false;
   NavBake bake;
@@ -210,10 +212,11 @@ const NavigationSystem::CachedBake& NavigationSystem::BakeOf(const Scene& scene)
   const std::filesystem::path file = BakedFile(world_.Assets().ScenesDirectory() / (scene.Name() + ".yaml"));
   std::unique_ptr<CachedBake>& cached = bakes_[file];
   if (!cached) cached = std::make_unique<CachedBake>();
-  std::error_code ec;
-  const bool exists = std::filesystem::is_regular_file(file, ec);
-  const auto stamp = exists ? std::filesystem::last_write_time(file, ec) : std::filesystem::file_time_type{};
-  const uintmax_t size = exists ? std::filesystem::file_size(file, ec) : 0;
+  // One look at the file per settle (a level start): unchanged, it is not read again.
+  struct stat info {};
+  const bool exists = ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  const int64_t stamp = exists ? int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec : 0;
+  const uintmax_t size = exists ? static_cast<uintmax_t>(info.st_size) : 0;
   if (cached->exists == exists && cached->stamp == stamp && cached->size == size && (exists || !cached->problem.empty()))
     return *cached;
   cached->exists = exists;
