@@ -52,6 +52,11 @@ struct Reader {
   }
 };
 
+// memcpy of n bytes, where n may be 0 and the vector's data then null.
+void CopyOut(void* to, const unsigned char* from, size_t n) {
+  if (n > 0) std::memcpy(to, from, n);
+}
+
 bool Finite(const float* v, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     if (!std::isfinite(v[i])) return false;
@@ -95,7 +100,7 @@ bool ValidNavTileData(const unsigned char* data, size_t size, int x, int y, std:
 
   const unsigned char* p = data + headerSize;
   std::vector<float> verts(3 * static_cast<size_t>(h.vertCount));
-  std::memcpy(verts.data(), p, sizeof(float) * verts.size());
+  CopyOut(verts.data(), p, sizeof(float) * verts.size());
   if (!Finite(verts.data(), verts.size())) return why = "a tile vertex is not a number", false;
   p += vertsSize;
   for (int i = 0; i < h.polyCount; ++i) {
@@ -112,10 +117,10 @@ bool ValidNavTileData(const unsigned char* data, size_t size, int x, int y, std:
   }
   p += polysSize + linksSize;
   std::vector<dtPolyDetail> details(static_cast<size_t>(h.detailMeshCount));
-  std::memcpy(details.data(), p, sizeof(dtPolyDetail) * details.size());
+  CopyOut(details.data(), p, sizeof(dtPolyDetail) * details.size());
   p += detailMeshesSize;
   std::vector<float> detailVerts(3 * static_cast<size_t>(h.detailVertCount));
-  std::memcpy(detailVerts.data(), p, sizeof(float) * detailVerts.size());
+  CopyOut(detailVerts.data(), p, sizeof(float) * detailVerts.size());
   if (!Finite(detailVerts.data(), detailVerts.size())) return why = "a tile detail vertex is not a number", false;
   p += detailVertsSize;
   const unsigned char* tris = p;
