@@ -119,8 +119,8 @@ struct Sighting {
   int polygons = 0;   // of its part of the mesh once settled (built, where it was not baked)
 };
 
-// Every start of every scene (or of `only`): sightings of every scene whose navigation settled,
-// with `visit` called on each settled start.
+// Every start of every scene: a sighting of each scene with static colliders whose navigation
+// settled, and `visit` called on each start once settled.
 template <class Visit>
 std::vector<Sighting> Survey(const std::filesystem::path& contentDir, engine::NavigationSystem::Builds builds,
                              Visit&& visit) {
