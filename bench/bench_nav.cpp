@@ -1,13 +1,19 @@
 // Navigation on the shipped Hospital scene: path queries between walkable points, 100 crowd
-// agents following a moving target, and 100 NPCs (AIController, CharacterController, animator,
-// rigid body) following a walking player, both in full frames (the standard systems, as the game
-// runs). Run from the source folder (the shipped content is read from ./content).
+// agents following a moving target, and NPCs (AIController, CharacterController, animator, rigid
+// body) following a walking player, both in full frames (the standard systems, as the game runs);
+// and the first frames of a level, whose navigation comes from the baked tiles of Gameplay and
+// its Hospital, against the splash scene's first frame. Run from the source folder (the shipped
+// content is read from ./content).
+// The NPC case runs at 100 and 300 NPCs: its cost per NPC (us_per_npc) should not grow with their
+// number. The longer it runs the more the crowd gathers round the player, so compare runs of the
+// same length (--benchmark_min_time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <random>
 #include <vector>
@@ -16,11 +22,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Scene.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationSystem.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
 #include "engine/scene/ProjectSettings.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/systems/StandardSystems.h"
 
@@ -129,6 +138,25 @@ std::string Npc(int index, float x, float z) {
   return s.str();
 }
 
+// Where NPCs stand at the start, each on a spot of its own: 100 in reception rows (clear of the
+// desk), then rows in the wards and the treatment room (clear of beds and table). An NPC started
+// inside another is pushed out by physics for seconds, which is no cost of a crowd.
+std::vector<std::pair<float, float>> NpcSpots() {
+  std::vector<std::pair<float, float>> spots;
+  const float rows[] = {-19.3f, -18.6f, -17.9f, -17.2f, -14.8f, -14.1f, -13.4f, -12.7f, -12.0f, -11.3f};
+  for (int i = 0; i < 100; ++i) spots.emplace_back(-8.1f + 1.8f * static_cast<float>(i % 10), rows[i / 10]);
+  struct Room {
+    float x0, x1, z0, z1;
+  };
+  const Room rooms[] = {{-8.8f, -3.0f, -5.3f, 3.3f}, {-8.8f, -3.0f, 6.7f, 15.3f}, {2.8f, 7.6f, 0.7f, 9.3f}};
+  for (const Room& r : rooms) {
+    for (float z = r.z0; z <= r.z1; z += 0.9f) {
+      for (float x = r.x0; x <= r.x1; x += 0.9f) spots.emplace_back(x, z);
+    }
+  }
+  return spots;
+}
+
 void WriteHospitalWithNpcs(const bench_support::Content& content, int count) {
   const std::filesystem::path shipped = "content";
   std::filesystem::create_directories(content.root / "assets/characters/Doctor");
@@ -140,8 +168,11 @@ void WriteHospitalWithNpcs(const bench_support::Content& content, int count) {
   std::ostringstream scene;
   scene << std::ifstream(shipped / "scenes/Hospital.yaml").rdbuf();  // its objects list comes last
   scene << "  - name: Player\n    transform: {position: [0, 0, -5]}\n";
-  const float rows[] = {-19.3f, -18.6f, -17.9f, -17.2f, -14.8f, -14.1f, -13.4f, -12.7f, -12.0f, -11.3f};
-  for (int i = 0; i < count; ++i) scene << Npc(i, -8.1f + 1.8f * static_cast<float>(i % 10), rows[(i / 10) % 10]);
+  const std::vector<std::pair<float, float>> spots = NpcSpots();
+  for (int i = 0; i < count; ++i) {
+    const auto [x, z] = spots[static_cast<size_t>(i) % spots.size()];
+    scene << Npc(i, x, z);
+  }
   content.WriteScene("Hospital", scene.str());
 }
 
@@ -167,8 +198,74 @@ void BM_NpcsFollowingThePlayerInFullFrames(benchmark::State& state) {
     ++frames;
   }
   state.counters["x_real_time"] = static_cast<double>(frames) * engine::World::kHeadlessFrame / seconds;
-  state.SetLabel(std::to_string(count) + " NPCs at 60 frames/s; goal >= 20x real time");
+  state.counters["us_per_npc"] = seconds * 1e6 / static_cast<double>(frames) / count;
+  state.SetLabel(std::to_string(count) + " NPCs at 60 frames/s; goal >= 20x real time, us_per_npc flat from 100 to 300");
 }
-BENCHMARK(BM_NpcsFollowingThePlayerInFullFrames)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NpcsFollowingThePlayerInFullFrames)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// A fresh World as the game makes it: the standard systems and the project's settings.
+std::unique_ptr<engine::World> GameWorld() {
+  auto world = std::make_unique<engine::World>(engine::WorldOptions("content"));
+  engine::AddStandardSystems(*world);
+  const engine::ProjectSettings settings = engine::ProjectSettings::Read(world->Assets());
+  settings.Apply(world->Graph().LayerNames());
+  settings.Apply(world->Loader());
+  return world;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The scene loads of a game in one World (its caches warm, as after the first level): per
+// iteration, the splash scene's load and first frame; then Gameplay's load and first frame, and the
+// two frames of the Hospital coming in: the frame whose end loads it (its loader's background
+// load) and the first frame of the two together, which puts the Hospital's baked tiles in (and,
+// for comparison, the frame after it). The
+// scenes before each load are unloaded untimed. Counters in milliseconds per iteration, and the
+// ratio of the Hospital's two frames to the splash's, from the same iterations.
+void BM_FirstFramesOfALevelAgainstTheSplash(benchmark::State& state) {
+  auto world = GameWorld();
+  double splash = 0.0, gameplay = 0.0, hospitalLoad = 0.0, bothFrame = 0.0, nextFrame = 0.0;
+  auto unloadAll = [&] {
+    for (const engine::Scene* scene : world->Graph().LoadedScenes()) world->Scenes().UnloadScene(std::string(scene->Name()));
+  };
+  for (auto _ : state) {
+    unloadAll();
+    auto start = std::chrono::steady_clock::now();
+    world->Scenes().LoadSceneNow("Splash");
+    world->Frame(engine::World::kHeadlessFrame);
+    splash += Milliseconds(start);
+
+    unloadAll();
+    start = std::chrono::steady_clock::now();
+    world->Scenes().LoadSceneNow("Gameplay");
+    world->Frame(engine::World::kHeadlessFrame);
+    gameplay += Milliseconds(start);
+    double loading = 0.0;
+    while (!world->Graph().FindScene("Hospital") && world->GetTime().FrameCount() < 100000) {
+      start = std::chrono::steady_clock::now();
+      world->Frame(engine::World::kHeadlessFrame);
+      loading = Milliseconds(start);
+    }
+    hospitalLoad += loading;
+    start = std::chrono::steady_clock::now();
+    world->Frame(engine::World::kHeadlessFrame);
+    bothFrame += Milliseconds(start);
+    start = std::chrono::steady_clock::now();
+    world->Frame(engine::World::kHeadlessFrame);
+    nextFrame += Milliseconds(start);
+    if (!engine::NavigationSystem::Of(*world)->MeshWasBaked()) state.SkipWithError("a mesh was built");
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["splash_ms"] = splash / n;
+  state.counters["gameplay_ms"] = gameplay / n;
+  state.counters["hospital_load_ms"] = hospitalLoad / n;
+  state.counters["first_both_ms"] = bothFrame / n;
+  state.counters["next_frame_ms"] = nextFrame / n;
+  state.counters["hospital_over_splash"] = (hospitalLoad + bothFrame) / splash;
+  state.SetLabel("goal: hospital_load_ms + first_both_ms within 3x splash_ms");
+}
+BENCHMARK(BM_FirstFramesOfALevelAgainstTheSplash)->Unit(benchmark::kMillisecond);
 
 }  // namespace

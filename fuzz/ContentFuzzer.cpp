@@ -17,6 +17,7 @@
 
 #include "engine/content/ContentNode.h"
 #include "engine/core/SceneGraph.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
 #include "engine/scene/ProjectSettings.h"
@@ -64,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Write(g_content / "scenes" / "Fuzz.yaml", std::string(reinterpret_cast<const char*>(data), size));
   engine::World world{engine::WorldOptions{g_content}};
   engine::AddStandardSystems(world);
+  // A navigation mesh the scene needs is built and put in within its frames, not cancelled.
+  engine::NavigationSystem::Of(world)->SetBuilds(engine::NavigationSystem::Builds::Awaited);
   const engine::ProjectSettings settings = engine::ProjectSettings::Read(world.Assets());
   settings.Apply(world.Graph().LayerNames());
   settings.Apply(world.Loader());

@@ -252,8 +252,9 @@ void AddNavigation(CLI::App& app, std::shared_ptr<GlobalOptions> globals) {
     int mask = -1;
   };
   auto options = std::make_shared<Options>();
-  CLI::App* bake = app.add_subcommand("bake", "Build SCENE's navigation mesh and write it beside the scene (scenes/SCENE.navmesh)");
-  bake->add_option("SCENE", options->scene, "Scene to bake")->required();
+  CLI::App* bake = app.add_subcommand(
+      "bake", "Build SCENE's navigation mesh as every level starts it and write it beside the scene (scenes/SCENE.navmesh)");
+  bake->add_option("SCENE", options->scene, "Scene to bake (default: every scene with static colliders)");
   AddContentOption(*bake, *globals);
   bake->callback([options, globals] { Exit([&] { return Bake(globals->contentDir, options->scene, stdout); }); });
 

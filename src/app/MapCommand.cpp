@@ -239,7 +239,7 @@ std::map<std::string, std::vector<Vec3>> Routes(const std::filesystem::path& fil
 
 int Map(const MapOptions& options, std::FILE* out) {
   try {
-    NavScene s(options.contentDir, options.scene, options.level);
+    NavScene s(options.contentDir, options.scene, NavStart{options.level, std::nullopt});
     if (options.level) s.World().RunSeconds(1.0);
     engine::SceneGraph& graph = s.World().Graph();
     const std::vector<Footprint> footprints = Footprints(graph);

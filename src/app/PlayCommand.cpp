@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/files/DataDirectory.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/WorldOptions.h"
 #include "engine/scene/ProjectSettings.h"
@@ -71,6 +72,10 @@ void Run(engine::World& world, const PlayOptions& options, bool window) {
       engine::Log::Info(std::string("No window: ") + e.what() + "; playing headless");
     }
   }
+  // A navigation mesh built at run time (content changed since its bake) comes in on a worker
+  // thread. The window does not wait for it; headless frames follow no clock, so they wait for it
+  // at the mesh's next use, and a transcript does not depend on the machine's speed.
+  engine::NavigationSystem::Of(world)->SetBuilds(engine::NavigationSystem::Builds::Awaited);
   world.RunSeconds(options.seconds);
 }
 

@@ -4,13 +4,17 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 
 #include "CapturedOutput.h"
 #include "app/CheckCommand.h"
 #include "app/MapCommand.h"
 #include "app/NavScene.h"
+#include "app/PlayCommand.h"
+#include "engine/nav/NavBuild.h"
 #include "support/WorldFixture.h"
 
 namespace app_test {
@@ -212,6 +216,131 @@ TEST_F(NavigationCommandsTest, MapFailsWhenThePictureCannotBeWritten) {
     EXPECT_NE(said.find(c.out.string() + ": cannot be written: "), std::string::npos) << c.name << "\n" << said;
     EXPECT_FALSE(std::filesystem::is_regular_file(c.out)) << c.name << ": no empty or torn picture left";
   }
+}
+
+// A ward whose level 1 switches a barrier on under its activity: a collider the scene has only
+// as level 1 starts.
+constexpr const char* kLevels = R"(objects:
+  - name: Floor
+    transform: {position: [0, -0.5, 0]}
+    components: [BoxCollider: {size: [20, 1, 20]}]
+  - name: Activities
+    components:
+      - ActivityManager:
+          InitFromGameManager: false
+          Activity: [{LevelIndex: 0, m_Activity: Activities/Level0}, {LevelIndex: 1, m_Activity: Activities/Level1}]
+    children:
+      - name: Level0
+        components: [Activity: {}]
+      - name: Level1
+        components: [Activity: {}]
+        children:
+          - name: Barrier
+            transform: {position: [0, 1.5, 0]}
+            components: [BoxCollider: {size: [12, 3, 0.4]}]
+)";
+
+TEST_F(NavigationCommandsTest, CheckReportsABakeThatMissesAColliderOneLevelSwitchesOn) {
+  testing_support::WriteFile(content_.Path() / "scenes" / "Ward.yaml", kLevels);
+  int code = 0;
+  const std::string baked = Captured([&](std::FILE* out) { return app::Bake(content_.Path(), "Ward", out); }, code);
+  EXPECT_EQ(code, 0) << baked;
+  EXPECT_NE(baked.find("scenes/Ward.navmesh: 2 tile sets, "), std::string::npos) << "with and without the barrier: " << baked;
+  EXPECT_EQ(RunCheck(code).find("navigation"), std::string::npos);
+
+  // A second collider under level 1's activity: the scene as it loads has not changed.
+  std::string more = kLevels;
+  more += "          - name: Cart\n            transform: {position: [5, 0.5, 5]}\n"
+          "            components: [BoxCollider: {size: [1, 1, 2]}]\n";
+  testing_support::WriteFile(content_.Path() / "scenes" / "Ward.yaml", more);
+  const std::string report = RunCheck(code);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(report.find("scenes/Ward.yaml:1: the baked navigation mesh "), std::string::npos) << report;
+  EXPECT_NE(report.find("is out of date; run 'wardrounds bake Ward' (as it is when Ward at level 1 starts)"), std::string::npos)
+      << report;
+}
+
+// A level that adds its environment as the game's gameplay scene does: bake writes both scenes'
+// files, and path finds routes in the environment as the level has it.
+TEST_F(NavigationCommandsTest, BakeWritesWhatTheEnvironmentAddsAndPathWalksIt) {
+  testing_support::WriteFile(content_.Path() / "scenes" / "Level.yaml", R"(objects:
+  - name: Environment
+    components: [EnvironmentSceneLoadManager: {InitFromGameManager: false, sceneName: [Annex]}]
+  - name: Porch
+    transform: {position: [0, -0.5, -30]}
+    components: [BoxCollider: {size: [6, 1, 6]}]
+)");
+  testing_support::WriteFile(content_.Path() / "scenes" / "Annex.yaml", R"(objects:
+  - name: Floor
+    transform: {position: [0, -0.5, 30]}
+    components: [BoxCollider: {size: [10, 1, 10]}]
+)");
+  int code = 0;
+  const std::string baked = Captured([&](std::FILE* out) { return app::Bake(content_.Path(), "", out); }, code);
+  EXPECT_EQ(code, 0) << baked;
+  for (const char* file : {"Level.navmesh", "Annex.navmesh", "Ward.navmesh"}) {
+    EXPECT_TRUE(std::filesystem::exists(content_.Path() / "scenes" / file)) << file << "\n" << baked;
+  }
+  const std::string report = RunCheck(code);
+  EXPECT_EQ(report.find("baked"), std::string::npos) << report;
+
+  const std::string route = Captured([&](std::FILE* out) { return app::Path(content_.Path(), "Level", {-3, 0, 28}, {3, 0, 32}, -1, out); }, code);
+  EXPECT_EQ(route.rfind("status: complete\n", 0), 0u) << route;
+}
+
+// The shipped game from the splash through several levels: baked tiles only.
+TEST(NavigationPlay, TheShippedGameStartsItsLevelsWithoutAMeshBuild) {
+  testing_support::TempDir data;
+  app::PlayOptions options;
+  options.autopilot = true;
+  options.seconds = 120;
+  options.dataDir = data.Path().string();
+  const int64_t before = engine::NavBuildsStarted();
+  int code = -1;
+  const std::string transcript = Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
+  ASSERT_EQ(code, 0) << transcript;
+  size_t levels = 0;
+  for (size_t at = transcript.find("Scene loaded: Hospital (additive)"); at != std::string::npos;
+       at = transcript.find("Scene loaded: Hospital (additive)", at + 1))
+    ++levels;
+  EXPECT_GE(levels, 5u) << transcript;
+  EXPECT_EQ(engine::NavBuildsStarted(), before);
+  EXPECT_EQ(transcript.find("navigation:"), std::string::npos) << transcript;
+}
+
+// Content changed since its bake: check says so, and play builds the mesh anew on a worker
+// thread, saying so, and plays on.
+TEST(NavigationPlay, AStaleBakeIsReportedAndBuiltAgainInPlay) {
+  testing_support::TempDir content;
+  std::filesystem::copy("content", content.Path(), std::filesystem::copy_options::recursive);
+  const auto hospital = content.Path() / "scenes" / "Hospital.yaml";
+  std::ifstream in(hospital);
+  std::string yaml{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  yaml.replace(yaml.find("position: [0, 0.55, -16]"), 24, "position: [0, 0.55, -17]");  // the reception desk
+  testing_support::WriteFile(hospital, yaml);
+  int code = 0;
+  const std::string report = Captured([&](std::FILE* out) { return app::Check(content.Path(), out); }, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(report.find("scenes/Hospital.yaml:1: the baked navigation mesh "), std::string::npos) << report;
+
+  testing_support::TempDir data;
+  app::PlayOptions options;
+  options.contentDir = content.Path().string();
+  options.scene = "Gameplay";
+  options.autopilot = true;
+  options.seconds = 8;
+  options.dataDir = data.Path().string();
+  const std::string transcript = Captured([&](std::FILE* out) { return app::Play(options, out); }, code);
+  ASSERT_EQ(code, 0) << transcript;
+  const size_t building = transcript.find(
+      "navigation: scenes/Hospital.navmesh was baked from other colliders than the scene has; building the mesh of "
+      "scene 'Hospital' in the background");
+  const size_t inUse = transcript.find("navigation: the mesh of scene 'Hospital' is built (");
+  ASSERT_NE(building, std::string::npos) << transcript;
+  ASSERT_NE(inUse, std::string::npos) << transcript;
+  EXPECT_LT(building, inUse);
+  EXPECT_NE(transcript.find("Ward Round Activity Start", inUse), std::string::npos) << "plays on: " << transcript;
+  EXPECT_EQ(transcript.find("navigation: scenes/Gameplay.navmesh"), std::string::npos) << "Gameplay's bake is current";
 }
 
 }  // namespace

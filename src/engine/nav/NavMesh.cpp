@@ -1,60 +1,27 @@
 #include "engine/nav/NavMesh.h"
 
 #include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
-#include <Recast.h>
 
-#include <cmath>
 #include <cstring>
-#include <fstream>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/nav/NavGeometry.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kCellSize = 0.2f;
-constexpr float kCellHeight = 0.1f;
-// Recast keeps a span list per cell of the level's ground plan: 2^24 cells (820 m square at
-// 0.2 m) is 128 MiB of lists before a single span.
-constexpr int64_t kMaxCells = int64_t{1} << 24;
 constexpr int kMaxQueryNodes = 4096;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 512;
-constexpr char kMagic[8] = {'W', 'R', 'N', 'A', 'V', 'M', 'S', '1'};
 
-// Recast and Detour delete what they allocate; these hold each intermediate until the next stage.
-struct RecastParts {
-  rcHeightfield* solid = rcAllocHeightfield();
-  rcCompactHeightfield* compact = rcAllocCompactHeightfield();
-  rcContourSet* contours = rcAllocContourSet();
-  rcPolyMesh* polys = rcAllocPolyMesh();
-  rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
-  ~RecastParts() {
-    rcFreeHeightField(solid);
-    rcFreeCompactHeightfield(compact);
-    rcFreeContourSet(contours);
-    rcFreePolyMesh(polys);
-    rcFreePolyMeshDetail(detail);
-  }
-};
-
-}  // namespace
-
-uint64_t NavMesh::DigestOf(const NavGeometry& geometry, const NavAgentShape& shape) {
-  uint64_t h = geometry.Digest();
-  for (float v : {shape.radius, shape.height, shape.maxClimb, shape.maxSlope, kCellSize, kCellHeight}) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    h = (h ^ bits) * 1099511628211ull;
-  }
-  return h;
+// Polygons a query can find: those with flags (small islands have none).
+int EnabledPolygons(const dtMeshTile& tile) {
+  int count = 0;
+  for (int i = 0; i < tile.header->polyCount; ++i) count += tile.polys[i].flags != 0;
+  return count;
 }
-
-namespace {
 
 dtQueryFilter FilterFor(int areaMask) {
   dtQueryFilter filter;
@@ -65,185 +32,65 @@ dtQueryFilter FilterFor(int areaMask) {
 
 }  // namespace
 
-NavMesh::NavMesh() = default;
-NavMesh::~NavMesh() { Reset(); }
+NavMesh::NavMesh() {
+  dtNavMeshParams params{};
+  params.orig[0] = params.orig[1] = params.orig[2] = 0.0f;
+  params.tileWidth = NavGrid::kTileSize;
+  params.tileHeight = NavGrid::kTileSize;
+  params.maxTiles = NavGrid::kMaxTiles;
+  params.maxPolys = NavGrid::kMaxTilePolys;
+  mesh_ = dtAllocNavMesh();
+  query_ = dtAllocNavMeshQuery();
+  // Fixed parameters within Detour's limits: failing here is a programming error.
+  if (!mesh_ || !query_ || dtStatusFailed(mesh_->init(&params)) || dtStatusFailed(query_->init(mesh_, kMaxQueryNodes))) {
+    Log::Error("navigation mesh: Detour cannot be set up");
+    std::abort();
+  }
+}
 
-void NavMesh::Reset() {
+NavMesh::~NavMesh() {
   dtFreeNavMeshQuery(query_);
   dtFreeNavMesh(mesh_);
-  query_ = nullptr;
-  mesh_ = nullptr;
-  data_.clear();
-  polygonCount_ = 0;
 }
 
-bool NavMesh::Build(const NavGeometry& geometry, const NavAgentShape& shape) {
-  Reset();
-  shape_ = shape;
-  digest_ = DigestOf(geometry, shape);
-  if (geometry.Empty()) return true;
-
-  rcConfig cfg{};
-  cfg.cs = kCellSize;
-  cfg.ch = kCellHeight;
-  cfg.walkableSlopeAngle = shape.maxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(shape.height / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(shape.maxClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(shape.radius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = 6;
-  cfg.detailSampleDist = 6.0f * cfg.cs;
-  cfg.detailSampleMaxError = cfg.ch;
-
-  const auto* verts = &geometry.vertices[0].x;
-  const int nverts = static_cast<int>(geometry.vertices.size());
-  const int* tris = geometry.triangles.data();
-  const int ntris = static_cast<int>(geometry.TriangleCount());
-  rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  // Geometry flat in x or z (a collider of no width) has no ground plan and so no walkable surface.
-  if (cfg.width <= 0 || cfg.height <= 0) return true;
-  if (int64_t{cfg.width} * cfg.height > kMaxCells) {
-    Log::Error("navigation mesh: the static colliders span " + std::to_string(std::lround(cfg.bmax[0] - cfg.bmin[0])) +
-               " by " + std::to_string(std::lround(cfg.bmax[2] - cfg.bmin[2])) +
-               " m, more than a mesh may cover (about 820 m square); exclude far geometry with NavMeshModifier "
-               "(ignoreFromBuild)");
-    return false;
+std::vector<uint64_t> NavMesh::AddTiles(const NavTileSet& tiles) {
+  std::vector<uint64_t> refs;
+  refs.reserve(tiles.tiles.size());
+  for (const NavTile& tile : tiles.tiles) {
+    dtMeshHeader header;
+    if (tile.data.size() < sizeof header) continue;
+    std::memcpy(&header, tile.data.data(), sizeof header);
+    int layer = 0;
+    while (mesh_->getTileAt(tile.x, tile.y, layer)) ++layer;
+    const int size = static_cast<int>(tile.data.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(tile.data.size(), DT_ALLOC_PERM));
+    std::memcpy(data, tile.data.data(), tile.data.size());
+    reinterpret_cast<dtMeshHeader*>(data)->layer = layer;
+    dtTileRef ref = 0;
+    if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, &ref))) {
+      dtFree(data);  // addTile does not take the data when it fails
+      Log::Error("navigation mesh: no room for the tile at (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) +
+                 "); more than " + std::to_string(NavGrid::kMaxTiles) + " tiles are loaded");
+      continue;
+    }
+    refs.push_back(ref);
+    polygonCount_ += EnabledPolygons(*mesh_->getTileByRef(ref));
+    ++tileCount_;
   }
-
-  rcContext ctx(false);
-  RecastParts parts;
-  auto fail = [this](const char* stage) {
-    Log::Error(std::string("navigation mesh: the build failed at ") + stage);
-    Reset();
-    return false;
-  };
-  if (!rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return fail("the heightfield");
-  std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris, areas.data());
-  // Recast's area 0 means "not walkable": designers' area n is stored as n + 1 until the polygons
-  // get their flags.
-  for (int i = 0; i < ntris; ++i) {
-    if (areas[i] == RC_WALKABLE_AREA) areas[i] = static_cast<unsigned char>(geometry.areas[i] + 1);
-  }
-  if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *parts.solid, cfg.walkableClimb))
-    return fail("rasterising");
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *parts.solid);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.solid);
-  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.compact))
-    return fail("the compact heightfield");
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact)) return fail("eroding");
-  if (!rcBuildDistanceField(&ctx, *parts.compact)) return fail("the distance field");
-  if (!rcBuildRegions(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
-  if (!rcBuildContours(&ctx, *parts.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *parts.contours))
-    return fail("contours");
-  if (!rcBuildPolyMesh(&ctx, *parts.contours, cfg.maxVertsPerPoly, *parts.polys)) return fail("polygons");
-  if (!rcBuildPolyMeshDetail(&ctx, *parts.polys, *parts.compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                             *parts.detail))
-    return fail("the detail mesh");
-  if (parts.polys->npolys == 0) return true;
-
-  rcPolyMesh& pm = *parts.polys;
-  for (int i = 0; i < pm.npolys; ++i) {
-    const int area = pm.areas[i] == RC_NULL_AREA ? 0 : pm.areas[i] - 1;
-    pm.areas[i] = static_cast<unsigned char>(area);
-    pm.flags[i] = static_cast<unsigned short>(1u << area);  // the default filter admits nothing with flags 0
-  }
-  dtNavMeshCreateParams params{};
-  params.verts = pm.verts;
-  params.vertCount = pm.nverts;
-  params.polys = pm.polys;
-  params.polyAreas = pm.areas;
-  params.polyFlags = pm.flags;
-  params.polyCount = pm.npolys;
-  params.nvp = pm.nvp;
-  params.detailMeshes = parts.detail->meshes;
-  params.detailVerts = parts.detail->verts;
-  params.detailVertsCount = parts.detail->nverts;
-  params.detailTris = parts.detail->tris;
-  params.detailTriCount = parts.detail->ntris;
-  params.walkableHeight = shape.height;
-  params.walkableRadius = shape.radius;
-  params.walkableClimb = shape.maxClimb;
-  rcVcopy(params.bmin, pm.bmin);
-  rcVcopy(params.bmax, pm.bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) return fail("the Detour data");
-  return Adopt(data, size) || fail("the Detour mesh");
+  ++generation_;
+  return refs;
 }
 
-bool NavMesh::Adopt(unsigned char* data, int size) {
-  data_.assign(data, data + size);
-  mesh_ = dtAllocNavMesh();
-  if (!mesh_ || dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);  // init does not take the data when it fails
-    return false;
+void NavMesh::RemoveTiles(const std::vector<uint64_t>& refs) {
+  for (const uint64_t ref : refs) {
+    const dtMeshTile* tile = mesh_->getTileByRef(static_cast<dtTileRef>(ref));
+    if (!tile || !tile->header) continue;
+    const int polys = EnabledPolygons(*tile);
+    if (dtStatusFailed(mesh_->removeTile(static_cast<dtTileRef>(ref), nullptr, nullptr))) continue;
+    polygonCount_ -= polys;
+    --tileCount_;
   }
-  query_ = dtAllocNavMeshQuery();
-  if (!query_ || dtStatusFailed(query_->init(mesh_, kMaxQueryNodes))) return false;
-  const dtNavMesh& mesh = *mesh_;
-  const dtMeshTile* tile = mesh.getTile(0);
-  polygonCount_ = tile && tile->header ? tile->header->polyCount : 0;
-  return true;
-}
-
-bool NavMesh::Save(const std::filesystem::path& file) const {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  const auto size = static_cast<uint32_t>(data_.size());
-  out.write(kMagic, sizeof kMagic);
-  out.write(reinterpret_cast<const char*>(&digest_), sizeof digest_);
-  out.write(reinterpret_cast<const char*>(&shape_), sizeof shape_);
-  out.write(reinterpret_cast<const char*>(&size), sizeof size);
-  out.write(reinterpret_cast<const char*>(data_.data()), size);
-  return static_cast<bool>(out);
-}
-
-bool NavMesh::ReadDigest(const std::filesystem::path& file, uint64_t& digest) {
-  std::ifstream in(file, std::ios::binary);
-  char magic[sizeof kMagic];
-  if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return false;
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(&digest), sizeof digest));
-}
-
-bool NavMesh::Load(const std::filesystem::path& file, std::string& error) {
-  Reset();
-  std::ifstream in(file, std::ios::binary);
-  char magic[sizeof kMagic];
-  uint32_t size = 0;
-  if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
-    error = file.string() + ": not a baked navigation mesh (bake it again with 'wardrounds bake')";
-    return false;
-  }
-  in.read(reinterpret_cast<char*>(&digest_), sizeof digest_);
-  in.read(reinterpret_cast<char*>(&shape_), sizeof shape_);
-  in.read(reinterpret_cast<char*>(&size), sizeof size);
-  constexpr uint32_t kMaxSize = 256u << 20;
-  if (!in || size > kMaxSize) {
-    error = file.string() + ": the baked navigation mesh is cut short";
-    return false;
-  }
-  if (size == 0) return true;  // baked from a scene with nothing walkable
-  auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-  if (!in.read(reinterpret_cast<char*>(data), size)) {
-    dtFree(data);
-    error = file.string() + ": the baked navigation mesh is cut short";
-    return false;
-  }
-  if (!Adopt(data, static_cast<int>(size))) {
-    Reset();
-    error = file.string() + ": the baked navigation mesh is damaged";
-    return false;
-  }
-  return true;
+  ++generation_;
 }
 
 NavPath NavMesh::FindPath(Vec3 from, Vec3 to, int areaMask) const {
@@ -298,16 +145,18 @@ bool NavMesh::SamplePosition(Vec3 point, float maxDistance, Vec3& onMesh, int ar
 
 std::vector<std::vector<Vec3>> NavMesh::Polygons() const {
   std::vector<std::vector<Vec3>> outlines;
-  if (!HasMesh()) return outlines;
   const dtNavMesh& mesh = *mesh_;
-  const dtMeshTile* tile = mesh.getTile(0);
-  for (int i = 0; i < tile->header->polyCount; ++i) {
-    const dtPoly& poly = tile->polys[i];
-    if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
-    auto& outline = outlines.emplace_back();
-    for (int j = 0; j < poly.vertCount; ++j) {
-      const float* v = &tile->verts[poly.verts[j] * 3];
-      outline.emplace_back(v[0], v[1], v[2]);
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+      const dtPoly& poly = tile->polys[i];
+      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION || poly.flags == 0) continue;
+      auto& outline = outlines.emplace_back();
+      for (int j = 0; j < poly.vertCount; ++j) {
+        const float* v = &tile->verts[poly.verts[j] * 3];
+        outline.emplace_back(v[0], v[1], v[2]);
+      }
     }
   }
   return outlines;

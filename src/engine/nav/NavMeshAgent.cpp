@@ -60,7 +60,7 @@ bool NavMeshAgent::IsOnNavMesh() const {
 
 Vec3 NavMeshAgent::Velocity() const {
   const dtCrowdAgent* ag = system_ ? system_->CrowdAgent(*this) : nullptr;
-  if (!ag || isStopped || arrived_) return kVecZero;
+  if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID || isStopped || arrived_) return kVecZero;
   return {ag->nvel[0], ag->nvel[1], ag->nvel[2]};
 }
 

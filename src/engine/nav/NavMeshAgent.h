@@ -10,7 +10,9 @@
 //
 // Arrival: once the remaining distance is at most max(stoppingDistance, kArrivalEpsilon) the
 // agent holds still with a velocity of exactly zero, keeping its destination; it walks again
-// when the destination moves away.
+// when the destination moves away. An agent that touches an arrived agent nearer to (nearly) the
+// same destination counts as arrived too: a crowd following one target stops behind the ones who
+// reached it instead of pushing into them. Its remaining distance stays what it is.
 //
 // A disabled agent (or one off the mesh, or in a World without navigation) plans nothing and
 // reports zero velocity; SetDestination, isStopped and Warp on it do no harm.

@@ -1,18 +1,28 @@
 #include "engine/nav/NavigationSystem.h"
 
 #include <DetourCrowd.h>
+#include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <future>
+#include <system_error>
 
+#include <sys/stat.h>
+
+#include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/runtime/World.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -29,6 +39,13 @@ void Zero(float* v) { Copy(v, kVecZero); }
 
 // How far a destination may move between requests and still be followed by sliding the route's end.
 constexpr float kRetargetDistance = 1.0f;
+// Agents whose destinations lie this close follow the same target (m).
+constexpr float kSameDestination = 1.0f;
+// Agents count as touching within this many times the sum of their radii, centre to centre: the
+// crowd's separation keeps neighbours apart by more than their radii.
+constexpr float kQueueTouch = 2.0f;
+// Builds kept after use, so that a scene loaded again (every level start) is not built again.
+constexpr size_t kKeptBuilds = 8;
 
 dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
   dtCrowdAgentParams p{};
@@ -61,16 +78,61 @@ float DistanceAlongCorners(const dtCrowdAgent& ag) {
   return distance;
 }
 
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", s);
+  return text;
+}
+
 }  // namespace
 
-NavigationSystem::NavigationSystem(World& world) : world_(world), dirty_(std::make_shared<bool>(true)) {
-  world.Scenes().AddLoadedListener([dirty = dirty_](Scene&, LoadMode) { *dirty = true; });
+// A loaded scene's part of the mesh.
+struct NavigationSystem::Part {
+  int sceneId = 0;
+  std::string name;
+  bool settled = false;
+  bool baked = false;
+  uint64_t digest = 0;        // of the geometry the scene had when settled
+  uint64_t servedDigest = 0;  // of the geometry its tiles in the mesh were made from; 0: none
+  std::vector<uint64_t> tiles;
+  int polygons = 0;
+};
+
+struct NavigationSystem::Job {
+  struct Result {
+    bool ok = false;
+    NavTileSet tiles;
+    std::string error;
+    double seconds = 0.0;
+  };
+  uint64_t digest = 0;
+  std::string sceneName;
+  std::shared_ptr<std::atomic<bool>> cancel;
+  std::future<Result> result;
+};
+
+// A baked file as last read, read again when it changes on disk.
+struct NavigationSystem::CachedBake {
+  int64_t stamp = 0;  // modification time, ns
+  uintmax_t size = 0;
+  bool exists = false;
+  NavBake bake;
+  std::string problem;  // why it could not be read; empty when it was
+};
+
+NavigationSystem::NavigationSystem(World& world) : world_(world), announced_(std::make_shared<std::vector<int>>()) {
+  world.Scenes().AddLoadedListener([announced = announced_](Scene& scene, LoadMode) { announced->push_back(scene.Id()); });
+  // Scenes already there are settled at the first use, as if they had just loaded.
+  for (Scene* scene : world.Graph().LoadedScenes()) announced_->push_back(scene->Id());
+  MakeCrowd(kCrowdCapacity);
   for (NavMeshAgent* agent : world.Graph().FindObjectsOfType<NavMeshAgent>()) {
     if (agent->IsActiveAndEnabled()) Join(*agent);
   }
 }
 
 NavigationSystem::~NavigationSystem() {
+  for (auto& job : jobs_) job->cancel->store(true);
+  for (auto& job : jobs_) job->result.wait();
   for (NavMeshAgent* agent : agents_) {
     agent->system_ = nullptr;
     agent->crowdIndex_ = -1;
@@ -86,57 +148,278 @@ std::filesystem::path NavigationSystem::BakedFile(const std::filesystem::path& s
 }
 
 const NavMesh& NavigationSystem::Mesh() {
-  if (*dirty_) MakeMesh();
+  Sync();
   return mesh_;
 }
 
-void NavigationSystem::MakeMesh() {
-  *dirty_ = false;
-  lastSnap_.known = false;
-  for (NavMeshAgent* agent : agents_) RemoveFromCrowd(*agent);
-  dtFreeCrowd(crowd_);
-  crowd_ = nullptr;
+bool NavigationSystem::MeshWasBaked() {
+  Sync();
+  return std::all_of(parts_.begin(), parts_.end(), [](const auto& p) { return p->settled && p->baked; });
+}
 
-  const NavGeometry geometry = NavGeometry::FromScene(world_.Graph());
-  meshWasBaked_ = false;
-  bool loaded = false;
-  for (Scene* scene : world_.Graph().LoadedScenes()) {
-    if (scene->IsPersistent()) continue;
-    const auto file = BakedFile(world_.Assets().ScenesDirectory() / (scene->Name() + ".yaml"));
-    uint64_t digest = 0;
-    if (!NavMesh::ReadDigest(file, digest) || digest != NavMesh::DigestOf(geometry, mesh_.Shape())) continue;
-    std::string error;
-    if (mesh_.Load(file, error)) {
-      loaded = meshWasBaked_ = true;
-      break;
-    }
-    Log::Warning(error);
+int NavigationSystem::PolygonsOf(const Scene& scene) const {
+  for (const auto& part : parts_) {
+    if (part->sceneId == scene.Id()) return part->polygons;
   }
-  if (!loaded) mesh_.Build(geometry, mesh_.Shape());
+  return 0;
+}
 
-  if (mesh_.HasMesh()) {
-    crowd_ = dtAllocCrowd();
-    if (!crowd_->init(kMaxAgents, kMaxAgentRadius, mesh_.Detour())) {
-      Log::Error("navigation: the crowd could not be made; agents stand still");
-      dtFreeCrowd(crowd_);
-      crowd_ = nullptr;
+void NavigationSystem::Invalidate() {
+  for (auto& part : parts_) part->settled = false;
+}
+
+void NavigationSystem::FinishBuilds() {
+  Sync();
+  CollectBuilds(true);
+  PlaceStrandedAgents();
+}
+
+void NavigationSystem::Sync() {
+  CollectBuilds(false);
+  const std::vector<Scene*> loaded = world_.Graph().LoadedScenes();
+  auto sceneOf = [&](int id) -> Scene* {
+    for (Scene* s : loaded) {
+      if (s->Id() == id) return s;
+    }
+    return nullptr;
+  };
+  // Unloaded scenes take their tiles with them.
+  std::erase_if(parts_, [&](const std::unique_ptr<Part>& part) {
+    if (sceneOf(part->sceneId)) return false;
+    mesh_.RemoveTiles(part->tiles);
+    return true;
+  });
+  if (!announced_->empty()) {
+    const std::vector<int> ids = std::move(*announced_);
+    announced_->clear();
+    for (const int id : ids) {
+      if (!sceneOf(id)) continue;
+      if (std::any_of(parts_.begin(), parts_.end(), [&](const auto& p) { return p->sceneId == id; })) continue;
+      auto part = std::make_unique<Part>();
+      part->sceneId = id;
+      part->name = sceneOf(id)->Name();
+      parts_.push_back(std::move(part));
+    }
+  }
+  for (auto& part : parts_) {
+    if (!part->settled) Settle(*sceneOf(part->sceneId), *part);
+  }
+  if (builds_ == Builds::Awaited) CollectBuilds(true);
+  PlaceStrandedAgents();
+}
+
+const NavigationSystem::CachedBake& NavigationSystem::BakeOf(const Scene& scene) {
+  const std::filesystem::path file = BakedFile(world_.Assets().ScenesDirectory() / (scene.Name() + ".yaml"));
+  std::unique_ptr<CachedBake>& cached = bakes_[file];
+  if (!cached) cached = std::make_unique<CachedBake>();
+  // One look at the file per settle (a level start): unchanged, it is not read again.
+  struct stat info {};
+  const bool exists = ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  const int64_t stamp = exists ? int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec : 0;
+  const uintmax_t size = exists ? static_cast<uintmax_t>(info.st_size) : 0;
+  if (cached->exists == exists && cached->stamp == stamp && cached->size == size && (exists || !cached->problem.empty()))
+    return *cached;
+  cached->exists = exists;
+  cached->stamp = stamp;
+  cached->size = size;
+  cached->bake = NavBake{};
+  cached->problem.clear();
+  if (!exists) {
+    cached->problem = "scenes/" + file.filename().string() + " is missing";
+  } else if (!NavBake::Read(file, cached->bake, cached->problem)) {
+    cached->bake = NavBake{};
+  } else if (!(cached->bake.shape == shape_)) {
+    cached->problem = file.string() + " was baked for another agent shape";
+    cached->bake = NavBake{};
+  }
+  return *cached;
+}
+
+void NavigationSystem::Settle(Scene& scene, Part& part) {
+  part.settled = true;
+  const NavGeometry geometry = NavGeometry::FromScene(scene);
+  part.digest = NavDigest(geometry, shape_);
+  std::string problem;
+  auto tell = [&] {
+    const Settled settled{scene, geometry, part.digest, part.baked, problem};
+    for (const auto& listener : settledListeners_) listener(settled);
+  };
+  if (geometry.Empty()) {
+    // Nothing to walk on and nothing to bake.
+    if (part.servedDigest != part.digest) Serve(part, NavTileSet{part.digest, {}});
+    part.baked = true;
+    tell();
+    return;
+  }
+  const CachedBake& cached = BakeOf(scene);
+  if (const NavTileSet* tiles = cached.bake.Find(part.digest)) {
+    if (part.servedDigest != part.digest) Serve(part, *tiles);
+    part.baked = true;
+    tell();
+    return;
+  }
+  part.baked = false;
+  problem = !cached.problem.empty() ? cached.problem
+                                    : "scenes/" + scene.Name() + ".navmesh was baked from other colliders than the scene has";
+  const auto built = std::find_if(built_.begin(), built_.end(), [&](const auto& b) { return b->digest == part.digest; });
+  if (built != built_.end()) {
+    if (part.servedDigest != part.digest) Serve(part, **built);
+    tell();
+    return;
+  }
+  // Until the build is in, the scene's old tiles serve: those in the mesh, or else the stale ones
+  // of its file.
+  if (part.servedDigest == 0 && !cached.bake.variants.empty()) Serve(part, cached.bake.variants.front());
+  if (builds_ != Builds::Never && std::find(failed_.begin(), failed_.end(), part.digest) == failed_.end()) {
+    StartBuild(geometry, part.digest, scene.Name(), problem);
+  }
+  tell();
+}
+
+void NavigationSystem::Serve(Part& part, const NavTileSet& tiles) {
+  mesh_.RemoveTiles(part.tiles);
+  part.tiles = mesh_.AddTiles(tiles);
+  part.servedDigest = tiles.digest;
+  part.polygons = tiles.PolygonCount();
+}
+
+void NavigationSystem::StartBuild(const NavGeometry& geometry, uint64_t digest, const std::string& sceneName,
+                                  const std::string& why) {
+  if (std::any_of(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->digest == digest; })) return;
+  ++buildsStarted_;
+  Log::Info("navigation: " + why + "; building the mesh of scene '" + sceneName +
+            "' in the background (the mesh serves as it is until then)");
+  auto job = std::make_unique<Job>();
+  job->digest = digest;
+  job->sceneName = sceneName;
+  job->cancel = std::make_shared<std::atomic<bool>>(false);
+  job->result = std::async(std::launch::async, [geometry, shape = shape_, cancel = job->cancel] {
+    Job::Result r;
+    const auto start = std::chrono::steady_clock::now();
+    r.ok = BuildNavTiles(geometry, shape, r.tiles, r.error, cancel.get());
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return r;
+  });
+  jobs_.push_back(std::move(job));
+}
+
+void NavigationSystem::CollectBuilds(bool wait) {
+  for (size_t i = 0; i < jobs_.size();) {
+    Job& job = *jobs_[i];
+    if (!wait && job.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++i;
+      continue;
+    }
+    Job::Result r = job.result.get();
+    if (!r.ok) {
+      failed_.push_back(job.digest);
+      Log::Error(r.error + " (scene '" + job.sceneName + "')");
     } else {
-      // The crowd's default avoidance samples five levels deep, most of a frame's cost for a
-      // crowd; two levels still steer agents apart smoothly.
-      dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
-      avoidance.adaptiveDivs = 7;
-      avoidance.adaptiveRings = 2;
-      avoidance.adaptiveDepth = 2;
-      crowd_->setObstacleAvoidanceParams(0, &avoidance);
+      auto tiles = std::make_shared<const NavTileSet>(std::move(r.tiles));
+      built_.push_back(tiles);
+      if (built_.size() > kKeptBuilds) built_.erase(built_.begin());
+      int scenes = 0;
+      for (auto& part : parts_) {
+        if (part->settled && part->digest == tiles->digest && part->servedDigest != tiles->digest) {
+          Serve(*part, *tiles);
+          ++scenes;
+        }
+      }
+      if (scenes > 0) {
+        Log::Info("navigation: the mesh of scene '" + job.sceneName + "' is built (" + std::to_string(tiles->tiles.size()) +
+                  " tiles, " + std::to_string(tiles->PolygonCount()) + " polygons, " + Seconds(r.seconds) +
+                  " in the background) and in use");
+      }
+    }
+    jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+// --- The crowd ----------------------------------------------------------------------------------
+
+void NavigationSystem::MakeCrowd(int capacity) {
+  crowd_ = dtAllocCrowd();
+  crowdCapacity_ = capacity;
+  if (!crowd_ || !crowd_->init(capacity, kMaxAgentRadius, mesh_.Detour())) {
+    Log::Error("navigation: the crowd could not be made; agents stand still");
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    return;
+  }
+  // The crowd's default avoidance samples five levels deep, most of a frame's cost for a crowd;
+  // two levels still steer agents apart smoothly.
+  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+  avoidance.adaptiveDivs = 7;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 2;
+  crowd_->setObstacleAvoidanceParams(0, &avoidance);
+}
+
+bool NavigationSystem::GrowCrowd() {
+  if (!crowd_ || crowdCapacity_ >= kMaxAgents) return false;
+  dtCrowd* old = crowd_;
+  MakeCrowd(std::min(crowdCapacity_ * 2, kMaxAgents));
+  if (!crowd_) {
+    crowd_ = old;
+    crowdCapacity_ /= 2;
+    return false;
+  }
+  // Every agent moves over as it stands: place, motion, route and request.
+  for (NavMeshAgent* agent : agents_) {
+    if (agent->crowdIndex_ < 0) continue;
+    const dtCrowdAgent& from = *old->getAgent(agent->crowdIndex_);
+    const int index = crowd_->addAgent(from.npos, &from.params);
+    agent->crowdIndex_ = index;
+    if (index < 0) continue;
+    dtCrowdAgent& to = *crowd_->getEditableAgent(index);
+    to.state = from.state;
+    to.partial = from.partial;
+    to.corridor.reset(from.corridor.getFirstPoly(), from.npos);
+    if (from.corridor.getPathCount() > 0) {
+      to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+    }
+    to.topologyOptTime = from.topologyOptTime;
+    to.desiredSpeed = from.desiredSpeed;
+    dtVcopy(to.npos, from.npos);
+    dtVcopy(to.dvel, from.dvel);
+    dtVcopy(to.nvel, from.nvel);
+    dtVcopy(to.vel, from.vel);
+    const bool queued = from.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                        from.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    if (queued) {
+      // The old crowd's path queue goes with it: ask again.
+      crowd_->requestMoveTarget(index, from.targetRef, from.targetPos);
+    } else {
+      to.targetState = from.targetState;
+      to.targetRef = from.targetRef;
+      dtVcopy(to.targetPos, from.targetPos);
+      to.targetReplan = from.targetReplan;
+      to.targetReplanTime = from.targetReplanTime;
     }
   }
-  for (NavMeshAgent* agent : agents_) AddToCrowd(*agent);
+  dtFreeCrowd(old);
+  lastSnap_.known = false;
+  return true;
+}
+
+void NavigationSystem::PlaceStrandedAgents() {
+  if (placedAt_ == mesh_.Generation()) return;
+  placedAt_ = mesh_.Generation();
+  lastSnap_.known = false;
+  // Agents that stood off the mesh (their scene's tiles had not come yet) join it where they stand.
+  for (NavMeshAgent* agent : agents_) {
+    const dtCrowdAgent* ag = CrowdAgent(*agent);
+    if (ag && ag->state == DT_CROWDAGENT_STATE_INVALID) {
+      RemoveFromCrowd(*agent);
+      AddToCrowd(*agent);
+    }
+  }
 }
 
 void NavigationSystem::Join(NavMeshAgent& agent) {
   agent.system_ = this;
   agents_.push_back(&agent);
-  if (!*dirty_) AddToCrowd(agent);  // otherwise the coming MakeMesh adds it
+  AddToCrowd(agent);
 }
 
 void NavigationSystem::Leave(NavMeshAgent& agent) {
@@ -150,8 +433,11 @@ void NavigationSystem::AddToCrowd(NavMeshAgent& agent) {
   const Vec3 position = agent.GetTransform().Position();
   const dtCrowdAgentParams params = ParamsOf(agent);
   agent.crowdIndex_ = crowd_->addAgent(&position.x, &params);
+  if (agent.crowdIndex_ < 0 && GrowCrowd()) agent.crowdIndex_ = crowd_->addAgent(&position.x, &params);
   if (agent.crowdIndex_ < 0) {
-    Log::Warning("navigation: more than " + std::to_string(kMaxAgents) + " agents; this one stands still", &agent);
+    Log::Error("navigation: the crowd holds at most " + std::to_string(kMaxAgents) +
+                   " agents; this one stands still (switch off agents that are not needed)",
+               &agent);
     return;
   }
   agent.lastWritten_ = position;
@@ -255,18 +541,30 @@ void NavigationSystem::BeforeStep(NavMeshAgent& agent) {
   if (agent.requestPending_) Request(agent);
 }
 
+bool NavigationSystem::QueuedBehindArrived(const NavMeshAgent& agent, const dtCrowdAgent& ag) const {
+  for (int i = 0; i < ag.nneis; ++i) {
+    const NavMeshAgent* other = byCrowdIndex_[static_cast<size_t>(ag.neis[i].idx)];
+    if (!other || !other->arrived_ || other->remaining_ >= agent.remaining_) continue;
+    if (Distance(other->destination_, agent.destination_) > kSameDestination) continue;
+    const float touch = (ag.params.radius + crowd_->getAgent(other->crowdIndex_)->params.radius) * kQueueTouch;
+    if (ag.neis[i].dist <= touch * touch) return true;  // the crowd keeps squared distances
+  }
+  return false;
+}
+
 void NavigationSystem::AfterStep(NavMeshAgent& agent, Vec3 before, bool wasArrived) {
   dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
   const bool routed = agent.hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
   agent.remaining_ = routed ? DistanceAlongCorners(*ag) : agent.hasDestination_ ? Distance(ToVec(ag->npos), agent.destination_) : 0.0f;
   const float stop = std::max(agent.stoppingDistance, NavMeshAgent::kArrivalEpsilon);
+  const bool queued = routed && agent.remaining_ > stop && QueuedBehindArrived(agent, *ag);
   // Held agents do not creep: a stopped or arrived agent keeps the place it had before the step.
-  if (agent.isStopped || (routed && wasArrived && agent.remaining_ <= stop + 0.01f)) {
+  if (agent.isStopped || (routed && wasArrived && (agent.remaining_ <= stop + 0.01f || queued))) {
     Copy(ag->npos, before);
     Halt(agent);
     agent.remaining_ = routed ? DistanceAlongCorners(*ag) : agent.remaining_;
   }
-  agent.arrived_ = routed && agent.remaining_ <= stop;
+  agent.arrived_ = routed && (agent.remaining_ <= stop || queued);
   if (agent.arrived_) Halt(agent);
 
   Transform& t = agent.GetTransform();
@@ -280,7 +578,7 @@ void NavigationSystem::AfterStep(NavMeshAgent& agent, Vec3 before, bool wasArriv
 }
 
 void NavigationSystem::Animate(float deltaTime) {
-  if (*dirty_) MakeMesh();
+  Sync();
   if (!crowd_ || deltaTime <= 0.0f) return;
   std::vector<std::pair<Vec3, bool>>& before = beforeStep_;
   before.clear();
@@ -290,6 +588,10 @@ void NavigationSystem::Animate(float deltaTime) {
     before.emplace_back(ToVec(crowd_->getAgent(agent->crowdIndex_)->npos), agent->arrived_);
   }
   crowd_->update(deltaTime, nullptr);
+  byCrowdIndex_.assign(static_cast<size_t>(crowdCapacity_), nullptr);
+  for (NavMeshAgent* agent : agents_) {
+    if (agent->crowdIndex_ >= 0) byCrowdIndex_[static_cast<size_t>(agent->crowdIndex_)] = agent;
+  }
   size_t i = 0;
   for (NavMeshAgent* agent : agents_) {
     if (agent->crowdIndex_ < 0) continue;

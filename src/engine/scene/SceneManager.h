@@ -55,6 +55,8 @@ class SceneManager {
   // Frame loop only: advances background loads (start of frame) and applies due loads (end).
   void AdvanceBackgroundLoads();
   void ApplyPendingLoads();
+  // Whether loads were requested that have not been applied yet.
+  bool HasPendingLoads() const { return !pending_.empty(); }
 
   // Background loads report this much progress per frame.
   static constexpr float kProgressPerFrame = 0.3f;

@@ -26,7 +26,12 @@ inline std::string WardObjects() {
 
 class NavTest : public testing_support::WorldFixture {
  protected:
-  NavTest() { engine::AddStandardSystems(World()); }
+  NavTest() { AddSystems(); }
+  // The standard systems; builds are waited for at the mesh's first use.
+  void AddSystems() {
+    engine::AddStandardSystems(World());
+    Nav().SetBuilds(engine::NavigationSystem::Builds::Awaited);
+  }
   engine::NavigationSystem& Nav() { return *engine::NavigationSystem::Of(World()); }
   void LoadWard(const std::string& extra = "") { LoadScene("Ward", "objects:\n" + WardObjects() + extra); }
 };

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "NavFixture.h"
+#include "engine/core/SceneGraph.h"
+#include "engine/nav/NavBake.h"
+#include "engine/nav/NavGeometry.h"
 #include "engine/runtime/WorldOptions.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/SceneManager.h"
@@ -74,39 +80,128 @@ TEST_F(NavTest, FlatOrHugeGeometryBuildsNoMeshAndRunsOn) {
   EXPECT_EQ(Nav().FindPath({0, 0, 0}, {2, 0, 0}).status, NavPathStatus::Invalid);
 }
 
-TEST_F(NavTest, AnAddedSceneExtendsTheMesh) {
-  LoadWard();
-  EXPECT_EQ(Nav().FindPath({0, 0, 8}, {0, 0, 14}).status, NavPathStatus::Invalid);
-  WriteScene("Annex", "objects:\n" + Box("AnnexFloor", 0, -0.5f, 15, 8, 1, 10.4f));
-  World().Scenes().LoadSceneNow("Annex", engine::LoadMode::Additive);
-  EXPECT_EQ(Nav().FindPath({0, 0, 8}, {0, 0, 14}).status, NavPathStatus::Complete);
+// Whether a log line so far holds `text`.
+bool Said(const engine::LogCapture& log, std::string_view text) {
+  return std::any_of(log.Entries().begin(), log.Entries().end(),
+                     [&](const engine::LogEntry& e) { return e.message.find(text) != std::string::npos; });
 }
 
-TEST_F(NavTest, BakedMeshIsReadWhileCurrent) {
+// Bakes the loaded scene `name` as it stands into its file beside it, as `wardrounds bake` would.
+void Bake(engine::World& world, const std::string& name) {
+  engine::NavBake bake;
+  bake.variants.emplace_back();
+  std::string error;
+  ASSERT_TRUE(engine::BuildNavTiles(engine::NavGeometry::FromScene(*world.Graph().FindScene(name)), bake.shape,
+                                    bake.variants.back(), error)) << error;
+  ASSERT_TRUE(bake.Write(engine::NavigationSystem::BakedFile(world.Assets().ScenesDirectory() / (name + ".yaml")), error))
+      << error;
+}
+
+TEST_F(NavTest, ASceneAddsItsTilesWhenItLoadsAndTakesThemAwayWhenItUnloads) {
   LoadWard();
-  const auto baked = engine::NavigationSystem::BakedFile(World().Assets().ScenesDirectory() / "Ward.yaml");
-  ASSERT_TRUE(Nav().Mesh().Save(baked));
-  EXPECT_FALSE(Nav().MeshWasBaked());
+  // The annex lies north of the ward, the loft over it: the loft's tiles share the ward's places.
+  WriteScene("Annex", "objects:\n" + Box("AnnexFloor", 0, -0.5f, 40, 10, 1, 10));
+  WriteScene("Loft", "objects:\n" + Box("LoftFloor", -5, 4.5f, 5, 8, 1, 8));
+  const Vec3 annexFrom(-2, 0, 38), annexTo(2, 0, 42), loftFrom(-7, 5, 3), loftTo(-3, 5, 7);
+  EXPECT_EQ(Nav().FindPath(annexFrom, annexTo).status, NavPathStatus::Invalid);
+  const int wardTiles = Nav().Mesh().TileCount();
+
+  World().Scenes().LoadSceneNow("Annex", engine::LoadMode::Additive);
+  World().Scenes().LoadSceneNow("Loft", engine::LoadMode::Additive);
+  EXPECT_EQ(Nav().FindPath(annexFrom, annexTo).status, NavPathStatus::Complete);
+  const engine::NavPath loft = Nav().FindPath(loftFrom, loftTo);
+  EXPECT_EQ(loft.status, NavPathStatus::Complete);
+  ASSERT_FALSE(loft.corners.empty());
+  EXPECT_NEAR(loft.corners.back().y, 5.0f, 0.2f) << "on the loft, not the ward's floor below";
+  EXPECT_EQ(Nav().FindPath({-5, 0, -8}, {2, 0, -8}).corners.size() >= 3, true) << "the ward's part as it was";
+  EXPECT_GT(Nav().Mesh().TileCount(), wardTiles);
+
+  World().Scenes().UnloadScene("Annex");
+  EXPECT_EQ(Nav().FindPath(annexFrom, annexTo).status, NavPathStatus::Invalid);
+  EXPECT_EQ(Nav().FindPath(loftFrom, loftTo).status, NavPathStatus::Complete);
+  World().Scenes().UnloadScene("Loft");
+  EXPECT_EQ(Nav().Mesh().TileCount(), wardTiles);
+  EXPECT_EQ(Nav().FindPath({-8, 0, 8}, {-2, 0, 8}).status, NavPathStatus::Complete);
+
+  // A replacing load takes away every part but its own.
+  World().Scenes().LoadSceneNow("Annex");
+  EXPECT_EQ(Nav().FindPath({-8, 0, 8}, {-2, 0, 8}).status, NavPathStatus::Invalid);
+  EXPECT_EQ(Nav().FindPath(annexFrom, annexTo).status, NavPathStatus::Complete);
+}
+
+TEST_F(NavTest, BuildVolumesBoundWhatIsWalkable) {
+  // A 200 m ground; only the yard inside the volume is built (and the ground's far parts never
+  // reach Recast).
+  LoadScene("Yard", "objects:\n" + Box("Ground", 0, -0.5f, 0, 200, 1, 200) +
+                        "  - name: Yard\n    transform: {position: [30, 0, 0]}\n    components:\n"
+                        "      - NavMeshBuildVolume: {size: [10, 4, 10]}\n");
+  EXPECT_EQ(Nav().FindPath({27, 0, -2}, {33, 0, 2}).status, NavPathStatus::Complete);
+  EXPECT_EQ(Nav().FindPath({0, 0, 0}, {2, 0, 0}).status, NavPathStatus::Invalid);
+  EXPECT_EQ(Nav().FindPath({27, 0, 0}, {45, 0, 0}).status, NavPathStatus::Invalid) << "nothing near the end";
+  engine::Vec3 edge;
+  ASSERT_TRUE(Nav().Mesh().SamplePosition({36, 0, 0}, 2.0f, edge));
+  EXPECT_LE(edge.x, 35.0f - 0.3f) << "kept the agent's radius inside the volume's side";
+  EXPECT_LE(Nav().Mesh().TileCount(), 4) << "the tiles the volume touches, of the 64 the ground does";
+}
+
+TEST_F(NavTest, ABakedFileServesWhileItMatchesItsSceneAndAStaleOneIsBuiltAgain) {
+  LoadWard();
   const engine::NavPath built = Nav().FindPath({-5, 0, -8}, {2, 0, -8});
+  EXPECT_FALSE(Nav().MeshWasBaked());
+  EXPECT_EQ(Nav().BuildsStarted(), 1);
+  Bake(World(), "Ward");
 
   NewWorld(Options());
-  engine::AddStandardSystems(World());
+  AddSystems();
+  const int64_t before = engine::NavBuildsStarted();
   World().Scenes().LoadSceneNow("Ward");
   EXPECT_TRUE(Nav().MeshWasBaked());
   const engine::NavPath read = Nav().FindPath({-5, 0, -8}, {2, 0, -8});
   EXPECT_EQ(read.status, built.status);
   EXPECT_EQ(read.corners, built.corners);
+  EXPECT_EQ(Nav().BuildsStarted(), 0);
+  EXPECT_EQ(engine::NavBuildsStarted(), before) << "no Recast build in the process";
 
-  // The wall moves: the file is stale and the mesh is built again.
+  // The wall goes: the file is stale and the mesh is built again, once for both loads.
   LoadScene("Ward", "objects:\n" + Box("Floor", 0, -0.5f, 0, 20, 1, 20));
   EXPECT_FALSE(Nav().MeshWasBaked());
   EXPECT_EQ(Nav().FindPath({-5, 0, -8}, {2, 0, -8}).corners.size(), 2u);
+  World().Scenes().LoadSceneNow("Ward");
+  EXPECT_EQ(Nav().FindPath({-5, 0, -8}, {2, 0, -8}).corners.size(), 2u);
+  EXPECT_EQ(Nav().BuildsStarted(), 1);
+  EXPECT_TRUE(Said(log_, "was baked from other colliders than the scene has; building the mesh of scene 'Ward' in the background"));
 
-  std::ofstream(baked, std::ios::trunc) << "not a mesh";
-  std::string error;
-  engine::NavMesh mesh;
-  EXPECT_FALSE(mesh.Load(baked, error));
-  EXPECT_NE(error.find("Ward.navmesh: not a baked navigation mesh"), std::string::npos) << error;
+  // A damaged file is said so and built around.
+  std::ofstream(engine::NavigationSystem::BakedFile(World().Assets().ScenesDirectory() / "Ward.yaml"), std::ios::trunc)
+      << "not a mesh";
+  NewWorld(Options());
+  AddSystems();
+  World().Scenes().LoadSceneNow("Ward");
+  EXPECT_EQ(Nav().FindPath({-5, 0, -8}, {2, 0, -8}).corners.size(), 2u);
+  EXPECT_TRUE(Said(log_, "Ward.navmesh: not a baked navigation mesh")) << "the read error names the file";
+}
+
+// The game's way: nothing waits. The stale tiles serve until the build is in, which comes in at a
+// later frame's navigation step, never in the frame that started it.
+TEST_F(NavTest, AStaleBakeServesUntilItsBackgroundBuildIsSwappedIn) {
+  LoadWard();
+  Bake(World(), "Ward");
+  NewWorld(Options());
+  engine::AddStandardSystems(World());  // builds in the background, as the game does
+  LoadScene("Ward", "objects:\n" + Box("Floor", 0, -0.5f, 0, 20, 1, 20));
+  EXPECT_GE(Nav().FindPath({-5, 0, -8}, {2, 0, -8}).corners.size(), 3u) << "round the baked wall, which has gone";
+  EXPECT_TRUE(Nav().Building());
+  EXPECT_TRUE(Said(log_, "building the mesh of scene 'Ward' in the background"));
+  Frames(1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Nav().Building() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1);
+  }
+  ASSERT_FALSE(Nav().Building());
+  EXPECT_EQ(Nav().FindPath({-5, 0, -8}, {2, 0, -8}).corners.size(), 2u) << "straight across, as the scene is now";
+  EXPECT_TRUE(Said(log_, "navigation: the mesh of scene 'Ward' is built ("));
+  EXPECT_FALSE(Nav().MeshWasBaked());
 }
 
 }  // namespace

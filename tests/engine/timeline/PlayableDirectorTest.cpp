@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/systems/StandardSystems.h"
 #include "engine/timeline/PlayableDirector.h"
@@ -92,6 +93,7 @@ class PlayableDirectorTest : public testing_support::WorldFixture {
  protected:
   PlayableDirectorTest() {
     engine::AddStandardSystems(World());
+    engine::NavigationSystem::Of(World())->SetBuilds(engine::NavigationSystem::Builds::Awaited);
     WriteAsset("cut/Test.yaml", kTimeline);
     LoadScene("Cut", kScene);
     director = Object("Director").GetComponent<PlayableDirector>();

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavBuild.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
@@ -76,6 +77,45 @@ TEST_F(HospitalNurseTest, TheNurseWalksFromReceptionToThePlayerAndFollowsHer) {
   Player().SetPosition({6, 0, 2});  // the player walks across the room
   ASSERT_TRUE(NurseArrives(30.0));
   EXPECT_NEAR(FromPlayer(), 2.0f, 0.5f);
+}
+
+// Gameplay as each level starts it, until its environment (the Hospital) is in.
+class GameplayNavigationTest : public testing_support::ShippedLevelFixture {
+ protected:
+  engine::NavigationSystem& Nav() { return *engine::NavigationSystem::Of(World()); }
+  void StartWithHospital(int level) {
+    StartLevel(level);
+    while (!Graph().FindScene("Hospital") && Time().FrameCount() < 600) Frames(1);
+    Frames(1);
+  }
+};
+
+TEST_F(GameplayNavigationTest, EveryLevelStartsOnBakedTilesWithoutAMeshBuild) {
+  const int64_t before = engine::NavBuildsStarted();
+  for (int level = 0; level <= 6; ++level) {
+    StartWithHospital(level);
+    ASSERT_NE(Graph().FindScene("Hospital"), nullptr) << "level " << level;
+    EXPECT_TRUE(Nav().MeshWasBaked()) << "level " << level;
+    EXPECT_EQ(Nav().FindPath({0, 0, -14}, {-8, 0, 9}).status, engine::NavPathStatus::Complete) << "level " << level;
+  }
+  EXPECT_EQ(Nav().BuildsStarted(), 0);
+  EXPECT_EQ(engine::NavBuildsStarted(), before) << "no Recast build anywhere in the process";
+}
+
+TEST_F(GameplayNavigationTest, ARouteThroughTheHospitalExistsOnlyWhileItIsLoaded) {
+  StartWithHospital(3);
+  const engine::Vec3 reception(0, 0, -14), wardB(-8, 0, 9), desk(30, 0, 0), bed(30, 0, 8);
+  EXPECT_EQ(Nav().FindPath(reception, wardB).status, engine::NavPathStatus::Complete);
+  EXPECT_EQ(Nav().FindPath(desk, bed).status, engine::NavPathStatus::Complete) << "the triage yard, Gameplay's own";
+  EXPECT_EQ(Nav().FindPath(reception, desk).status, engine::NavPathStatus::Partial) << "the building is closed to the yard";
+
+  ASSERT_TRUE(World().Scenes().UnloadScene("Hospital"));
+  EXPECT_EQ(Nav().FindPath(reception, wardB).status, engine::NavPathStatus::Invalid);
+  EXPECT_EQ(Nav().FindPath(desk, bed).status, engine::NavPathStatus::Complete);
+
+  World().Scenes().LoadSceneNow("Hospital", engine::LoadMode::Additive);
+  EXPECT_EQ(Nav().FindPath(reception, wardB).status, engine::NavPathStatus::Complete);
+  EXPECT_TRUE(Nav().MeshWasBaked());
 }
 
 }  // namespace
