@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include <cstdio>
+
 #include "engine/reflect/Reflection.h"
 #include "engine/assets/AssetLoader.h"
 
@@ -146,6 +148,20 @@ const ContentNode& KeyNode(const ContentNode& item, std::string_view key) {
   return node ? *node : item;
 }
 
+template <class E>
+std::string_view EnumName(E value) {
+  for (const auto& [v, name] : EnumNames<E>::kValues) {
+    if (v == value) return name;
+  }
+  return "?";
+}
+
+std::string Number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 class Checker {
  public:
   Checker(const AnimatorController& c, LoadContext& ctx) : c_(c), ctx_(ctx) {}
@@ -159,6 +175,27 @@ class Checker {
       ctx_.Error(where, "no parameter named '" + name + "' in this controller");
     } else if (numeric && c_.parameters[p].type != AnimatorParameterType::Float) {
       ctx_.Error(where, "blend parameter '" + name + "' must be a Float");
+    }
+  }
+  // A Bool is tested with If / IfNot, a Trigger with If, a Float is compared by Greater / Less
+  // (floats are never exactly equal), an Int by any comparison.
+  void Mode(const ContentNode& where, const AnimatorCondition& cond) {
+    const int p = c_.FindParameter(cond.parameter);
+    if (p < 0) return;  // reported by Parameter
+    using M = AnimatorConditionMode;
+    const AnimatorParameterType type = c_.parameters[p].type;
+    const M mode = cond.mode;
+    bool fits = false;
+    const char* allowed = "";
+    switch (type) {
+      case AnimatorParameterType::Bool: fits = mode == M::If || mode == M::IfNot; allowed = "If or IfNot"; break;
+      case AnimatorParameterType::Trigger: fits = mode == M::If; allowed = "If"; break;
+      case AnimatorParameterType::Float: fits = mode == M::Greater || mode == M::Less; allowed = "Greater or Less"; break;
+      case AnimatorParameterType::Int: fits = mode != M::If && mode != M::IfNot; allowed = "Greater, Less, Equals or NotEqual"; break;
+    }
+    if (!fits) {
+      ctx_.Error(where, "parameter '" + cond.parameter + "' is " + (type == AnimatorParameterType::Int ? "an " : "a ") + std::string(EnumName(type)) + "; test it with " +
+                            allowed + ", not " + std::string(EnumName(mode)));
     }
   }
   void State(const ContentNode& where, const AnimatorLayer& layer, const std::string& name) {
@@ -196,7 +233,21 @@ void AnimatorController::Validate(const AnimatorController& c, const ContentNode
   if (!body.IsMap()) return;  // already reported by the field table
   Checker check(c, ctx);
   for (size_t i = 0; i < c.clips.size(); ++i) {
-    if (c.clips[i].length <= 0.0f) ctx.Error(KeyNode(ItemNode(body, "clips", i), "length"), "clip length must be above 0");
+    const AnimationClip& clip = c.clips[i];
+    const ContentNode& clipNode = ItemNode(body, "clips", i);
+    // The comparisons are written so that NaN fails them.
+    const bool lengthOk = clip.length >= AnimationClip::kMinClipLength && clip.length <= AnimationClip::kMaxClipLength;
+    if (!lengthOk) {
+      ctx.Error(KeyNode(clipNode, "length"), "clip length must be between " + Number(AnimationClip::kMinClipLength) + " and " +
+                                                 Number(AnimationClip::kMaxClipLength) + " seconds");
+    }
+    for (size_t e = 0; e < clip.events.size(); ++e) {
+      const float time = clip.events[e].time;
+      if (!(time >= 0.0f && time <= (lengthOk ? clip.length : AnimationClip::kMaxClipLength))) {
+        ctx.Error(KeyNode(ItemNode(clipNode, "events", e), "time"),
+                  "event time must be within the clip (0 to " + Number(clip.length) + " s), or it never fires");
+      }
+    }
   }
   if (c.layers.empty()) ctx.Error(body, "a controller needs at least one layer");
   for (size_t l = 0; l < c.layers.size(); ++l) {
@@ -213,7 +264,9 @@ void AnimatorController::Validate(const AnimatorController& c, const ContentNode
       if (!tr.from.empty()) check.State(KeyNode(node, "from"), layer, tr.from);
       check.State(KeyNode(node, "to"), layer, tr.to);
       for (size_t k = 0; k < tr.conditions.size(); ++k) {
-        check.Parameter(KeyNode(ItemNode(node, "conditions", k), "parameter"), tr.conditions[k].parameter, false);
+        const ContentNode& condNode = ItemNode(node, "conditions", k);
+        check.Parameter(KeyNode(condNode, "parameter"), tr.conditions[k].parameter, false);
+        check.Mode(KeyNode(condNode, "mode"), tr.conditions[k]);
       }
     }
   }

@@ -79,7 +79,12 @@ struct AnimationEvent {
 
 struct AnimationClip {
   std::string name;
-  float length = 1.0f;  // seconds, above 0
+  // Lengths outside these bounds are refused when the asset loads: shorter than a millisecond
+  // or longer than a day, a clip's normalised time means nothing a designer could have meant.
+  static constexpr float kMinClipLength = 0.001f;
+  static constexpr float kMaxClipLength = 86400.0f;
+
+  float length = 1.0f;  // seconds, kMinClipLength to kMaxClipLength
   bool loop = true;
   Vec3 velocity{0.0f};
   float turnRate = 0.0f;

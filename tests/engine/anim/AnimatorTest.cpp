@@ -233,6 +233,44 @@ TEST_F(AnimatorTest, ControllerErrorsNameTheAssetLine) {
   EXPECT_NE(problems[1].find("Bad.yaml:7: "), std::string::npos) << problems[1];
 }
 
+// Values that load as numbers but no clip or condition can act on: each refused at its line.
+TEST_F(AnimatorTest, UnusableClipTimesAndConditionModesAreRefusedAtTheirLine) {
+  struct Case {
+    std::string clip;       // the controller's one clip, named Idle
+    std::string condition;  // of a transition to Idle; parameters F (Float), B (Bool), T (Trigger), I (Int)
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"{name: Idle, length: 1e-30}", "{parameter: B}", "clip length must be between 0.001 and 86400 seconds"},
+      {"{name: Idle, length: 1e38}", "{parameter: B}", "clip length must be between 0.001 and 86400 seconds"},
+      {"{name: Idle, length: 2, events: [{time: 1e30, function: Step}]}", "{parameter: B}",
+       "event time must be within the clip (0 to 2 s), or it never fires"},
+      {"{name: Idle, length: 2, events: [{time: -0.5, function: Step}]}", "{parameter: B}", "event time must be within"},
+      {"{name: Idle}", "{parameter: B, mode: Greater, threshold: 0.5}",
+       "parameter 'B' is a Bool; test it with If or IfNot, not Greater"},
+      {"{name: Idle}", "{parameter: T, mode: IfNot}", "parameter 'T' is a Trigger; test it with If, not IfNot"},
+      {"{name: Idle}", "{parameter: F, mode: If}", "parameter 'F' is a Float; test it with Greater or Less, not If"},
+      {"{name: Idle}", "{parameter: F, mode: Equals}", "parameter 'F' is a Float; test it with Greater or Less"},
+      {"{name: Idle}", "{parameter: I, mode: IfNot}", "parameter 'I' is an Int; test it with Greater, Less, Equals"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::string file = "anim/Bad" + std::to_string(index++) + ".yaml";
+    WriteAsset(file, "AnimatorController:\n"
+                     "  parameters: [{name: F, type: Float}, {name: B, type: Bool}, {name: T, type: Trigger}, {name: I, type: Int}]\n"
+                     "  clips: [" + c.clip + "]\n"
+                     "  layers:\n"
+                     "    - states: [{name: Idle, clip: Idle}]\n"
+                     "      transitions: [{to: Idle, conditions: [" + c.condition + "]}]\n");
+    const auto problems =
+        LoadProblems("objects:\n  - name: Doc\n    components: [Animator: {controller: " + file + "}]\n");
+    ASSERT_EQ(problems.size(), 1u) << c.clip << " " << c.condition;
+    const std::string line = c.reason.starts_with("parameter") ? ":6: " : ":3: ";
+    EXPECT_NE(problems[0].find(file + line), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find(c.reason), std::string::npos) << problems[0];
+  }
+}
+
 // Two models under one character, as character selection keeps them: the bone is the active
 // model's, and switching models (with the same avatar) finds the other one's.
 TEST_F(AnimatorTest, BonesAreTheAvatarsTransformsAmongTheActiveModel) {
