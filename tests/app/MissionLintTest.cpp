@@ -20,7 +20,28 @@ struct LintCase {
   int line;
   const char* message;  // after "file:line: "
   bool error = false;   // a certain fault: a problem, not a warning
+  const char* assetPath = nullptr;  // an asset the scene names, under assets/
+  const char* asset = nullptr;
 };
+
+// A cutscene cutting between a camera below its director, one from a root, and the case's camera.
+constexpr const char* kCutscene = R"(TimelineAsset:
+  duration: 3
+  tracks:
+    - name: Cam
+      kind: Camera
+      clips: [{start: 0, end: 1, camera: Wide}, {start: 1, end: 2, camera: Cameras/Close}, {start: 2, end: 3, camera: Far}]
+)";
+constexpr const char* kCutsceneScene = R"(objects:
+  - name: Cameras
+    children:
+      - {name: Close, components: [VirtualCamera: {}]}
+  - name: Cut
+    components:
+      - PlayableDirector: {playableAsset: cut/Arrival.yaml}
+    children:
+      - {name: Wide, components: [VirtualCamera: {}]}
+)";
 
 // Levels 0..5 each with an activity that completes itself, so only the case's own mistake warns.
 // The HUD lets a completed level go on. Lines 1-24; cases add their objects from line 25.
@@ -172,6 +193,42 @@ const LintCase kCases[] = {
      true},
     {"QuotedBoolField", "objects:\n  - name: Zone\n    components:\n      - BoxCollider: {isTrigger: \"true\"}\n", 4,
      "Zone: BoxCollider.isTrigger: expected bool, found 'true' (in quotes it is a string: remove the quotes)", true},
+    {"CharactersManagerWithoutModels", R"(objects:
+  - name: Characters
+    components:
+      - CharactersManager: {m_Characters: [{m_AnimatorController: null}]}
+)",
+     4, "Characters: CharactersManager.m_Characters: 1 character entries; Init binds 4 models and fails with fewer, so "
+        "no character can be chosen"},
+    {"PlayerWithTooFewModels", R"(objects:
+  - name: Player
+    components: [Animator: {}]
+    children:
+      - {name: A, components: [Animator: {}]}
+  - name: Hub
+    components:
+      - GameManager: {Player: Player}
+      - CharactersManager: {m_Characters: [{}, {}, {}, {}]}
+)",
+     8, "Hub: GameManager.Player: the player has 1 child models; the CharactersManager needs 4"},
+    {"TimelineCameraMissing", kCutsceneScene, 7,
+     "Cut: PlayableDirector.playableAsset: track 'Cam' clip 2 names camera 'Far', but no object is there (below this "
+     "one or from a root), so the clip cuts to nothing",
+     false, "cut/Arrival.yaml", kCutscene},
+    {"TimelineCameraWithoutVirtualCamera", R"(objects:
+  - name: Cameras
+    children:
+      - {name: Close, components: [VirtualCamera: {}]}
+  - name: Far
+  - name: Cut
+    components:
+      - PlayableDirector: {playableAsset: cut/Arrival.yaml}
+    children:
+      - {name: Wide, components: [VirtualCamera: {}]}
+)",
+     8, "Cut: PlayableDirector.playableAsset: track 'Cam' clip 2 names camera 'Far', but Far has no VirtualCamera, so "
+        "the clip cuts to nothing",
+     false, "cut/Arrival.yaml", kCutscene},
 };
 
 void PrintTo(const LintCase& c, std::ostream* os) { *os << c.name; }
@@ -183,6 +240,7 @@ TEST_P(MissionLint, ReportsTheMistakeAtItsLine) {
   TempDir content;
   WriteFile(content.Path() / "game.yaml", std::string("firstScene: ") + c.name + "\n");
   WriteFile(content.Path() / "scenes" / (std::string(c.name) + ".yaml"), c.yaml);
+  if (c.assetPath) WriteFile(content.Path() / "assets" / c.assetPath, c.asset);
   const std::string expected = content.Path().generic_string() + "/scenes/" + c.name + ".yaml:" +
                                std::to_string(c.line) + ": " + c.message;
   int code = -1;
