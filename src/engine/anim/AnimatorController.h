@@ -22,6 +22,9 @@
 // blend of clips: 1-D by `parameterX` alone, 2-D when `parameterY` is named too. A transition
 // whose `from` is empty leaves any state. Bool parameters take 0 / 1 as their default and value.
 // Names are checked when the asset loads: every clip, state and parameter named must exist.
+// So are values: clip lengths in bounds, events within their clip, and each condition's mode one
+// its parameter's type takes (Bool: If / IfNot; Trigger: If; Float: Greater / Less; Int: any
+// comparison).
 
 #include <string>
 #include <vector>
