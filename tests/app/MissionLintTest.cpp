@@ -198,7 +198,7 @@ const LintCase kCases[] = {
     components:
       - CharactersManager: {m_Characters: [{m_AnimatorController: null}]}
 )",
-     4, "Characters: CharactersManager.m_Characters: 1 character entries; Init binds 4 models and fails with fewer, so "
+     4, "Characters: CharactersManager.m_Characters: only 1 of 4 character entries; Init binds 4 models and fails with fewer, so "
         "no character can be chosen"},
     {"PlayerWithTooFewModels", R"(objects:
   - name: Player
@@ -210,7 +210,7 @@ const LintCase kCases[] = {
       - GameManager: {Player: Player}
       - CharactersManager: {m_Characters: [{}, {}, {}, {}]}
 )",
-     8, "Hub: GameManager.Player: the player has 1 child models; the CharactersManager needs 4"},
+     8, "Hub: GameManager.Player: the player has only 1 of the 4 child models the CharactersManager binds"},
     {"TimelineCameraMissing", kCutsceneScene, 7,
      "Cut: PlayableDirector.playableAsset: track 'Cam' clip 2 names camera 'Far', but no object is there (below this "
      "one or from a root), so the clip cuts to nothing",

@@ -19,7 +19,7 @@ void CharacterModels(engine::LintScene& scene) {
   for (const CharactersManager* manager : scene.All<CharactersManager>()) {
     if (manager->m_Characters.size() < kNeeded) {
       scene.Warn(*manager, "m_Characters",
-                 std::to_string(manager->m_Characters.size()) + " character entries; Init binds " + needed +
+                 "only " + std::to_string(manager->m_Characters.size()) + " of " + needed + " character entries; Init binds " + needed +
                      " models and fails with fewer, so no character can be chosen");
     }
   }
@@ -29,8 +29,8 @@ void CharacterModels(engine::LintScene& scene) {
     const engine::Animator* player = hub->Player.Get();
     if (player && player->GetTransform().ChildCount() < kNeeded) {
       scene.Warn(*hub, "Player",
-                 "the player has " + std::to_string(player->GetTransform().ChildCount()) +
-                     " child models; the CharactersManager needs " + needed);
+                 "the player has only " + std::to_string(player->GetTransform().ChildCount()) + " of the " + needed +
+                     " child models the CharactersManager binds");
     }
   }
 }
