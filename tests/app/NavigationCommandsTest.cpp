@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -83,6 +84,49 @@ TEST_F(NavigationCommandsTest, CheckReportsAMissingOrStaleBakeAndPointsOffTheMes
   report = RunCheck(code);
   EXPECT_NE(report.find("scenes/Ward.yaml:1: the baked navigation mesh "), std::string::npos) << report;
   EXPECT_NE(report.find("is out of date; run 'wardrounds bake Ward'"), std::string::npos) << report;
+}
+
+// A baked mesh is content: bake replaces whatever sits at its name (or at a temporary name beside
+// it) without writing through a link, and a mesh is read only as a regular file inside content/.
+TEST_F(NavigationCommandsTest, BakedMeshesAreNeitherWrittenNorReadThroughLinksOutOfContent) {
+  testing_support::TempDir outside;
+  const std::filesystem::path mesh = content_.Path() / "scenes" / "Ward.navmesh";
+  const std::filesystem::path victim = outside.Path() / "victim";
+  for (const char* planted : {"Ward.navmesh", "Ward.navmesh.tmp"}) {
+    SCOPED_TRACE(planted);
+    testing_support::WriteFile(victim, "not a mesh");
+    std::filesystem::remove(mesh);
+    std::filesystem::create_symlink(victim, content_.Path() / "scenes" / planted);
+    int code = 0;
+    const std::string baked = Captured([&](std::FILE* out) { return app::Bake(content_.Path(), "Ward", out); }, code);
+    EXPECT_EQ(code, 0) << baked;
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a mesh");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(mesh)));
+    std::filesystem::remove(content_.Path() / "scenes" / planted);
+  }
+  // A good mesh, but out of content/ (through a link), or a pipe, is not read.
+  int code = 0;
+  Captured([&](std::FILE* out) { return app::Bake(content_.Path(), "Ward", out); }, code);
+  std::filesystem::rename(mesh, outside.Path() / "Ward.navmesh");
+  struct Case {
+    const char* name;
+    void (*plant)(const std::filesystem::path& mesh, const std::filesystem::path& elsewhere);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a link out of content/", [](const auto& m, const auto& e) { std::filesystem::create_symlink(e, m); },
+       "links outside the content folder"},
+      {"a pipe", [](const auto& m, const auto&) { ASSERT_EQ(mkfifo(m.c_str(), 0600), 0); }, "is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plant(mesh, outside.Path() / "Ward.navmesh");
+    const std::string report = RunCheck(code);
+    EXPECT_NE(report.find("scenes/Ward.yaml:1: "), std::string::npos) << report;
+    EXPECT_NE(report.find(c.said), std::string::npos) << report;
+    std::filesystem::remove(mesh);
+  }
 }
 
 TEST_F(NavigationCommandsTest, PathPrintsStatusCornersAndLength) {

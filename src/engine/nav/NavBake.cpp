@@ -8,6 +8,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/files/AtomicFile.h"
+
 namespace engine {
 
 namespace {
@@ -177,25 +179,13 @@ bool NavBake::Write(const std::filesystem::path& file, std::string& error) const
   header.Put(shape.maxSlope);
   header.Put(static_cast<uint32_t>(variants.size()));
 
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(header.bytes.data()), static_cast<std::streamsize>(header.bytes.size()));
-    out.write(reinterpret_cast<const char*>(payload.bytes.data()), static_cast<std::streamsize>(payload.bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      error = file.string() + ": cannot be written";
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    error = file.string() + ": cannot be written";
+  // Through the atomic writer: a link or a planted temporary name beside the mesh is never
+  // written through, and a cut-short bake leaves the old mesh whole.
+  std::vector<uint8_t> bytes = std::move(header.bytes);
+  bytes.insert(bytes.end(), payload.bytes.begin(), payload.bytes.end());
+  std::string why;
+  if (!AtomicFile::Replace(file, bytes, why)) {
+    error = file.string() + ": cannot be written (" + why + ")";
     return false;
   }
   return true;

@@ -214,7 +214,9 @@ const NavigationSystem::CachedBake& NavigationSystem::BakeOf(const Scene& scene)
   if (!cached) cached = std::make_unique<CachedBake>();
   // One look at the file per settle (a level start): unchanged, it is not read again.
   struct stat info {};
-  const bool exists = ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  const bool found = ::stat(file.c_str(), &info) == 0;
+  // Only a regular file is read: a pipe in its place would block the read for good.
+  const bool exists = found && S_ISREG(info.st_mode);
   const int64_t stamp = exists ? int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec : 0;
   const uintmax_t size = exists ? static_cast<uintmax_t>(info.st_size) : 0;
   if (cached->exists == exists && cached->stamp == stamp && cached->size == size && (exists || !cached->problem.empty()))
@@ -225,7 +227,10 @@ const NavigationSystem::CachedBake& NavigationSystem::BakeOf(const Scene& scene)
   cached->bake = NavBake{};
   cached->problem.clear();
   if (!exists) {
-    cached->problem = "scenes/" + file.filename().string() + " is missing";
+    cached->problem = "scenes/" + file.filename().string() + (found ? " is not a regular file" : " is missing");
+  } else if (std::string outside = world_.Assets().CheckInside(file); !outside.empty()) {
+    // Like every content file, a mesh is read only from inside the content folder.
+    cached->problem = "scenes/" + file.filename().string() + " " + outside;
   } else if (!NavBake::Read(file, cached->bake, cached->problem)) {
     cached->bake = NavBake{};
   } else if (!(cached->bake.shape == shape_)) {

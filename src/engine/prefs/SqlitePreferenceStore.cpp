@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cerrno>
 #include <cstdio>
@@ -118,25 +119,54 @@ void SqlitePreferenceStore::SetAside(const Damaged& damage) {
 }
 
 // Read-only access still lets the player start where they were; whatever cannot be read starts
-// from the defaults.
+// from the defaults, and the warning says so.
+//
+// A plain read-only open of a WAL store needs the -shm index: in a read-only directory it cannot
+// be made and the open fails, and in a writable one it leaves -shm and -wal files behind that the
+// owner of the store did not ask for. An immutable open needs neither. It does not see a log
+// left by a writer, so when a log is there (its companions exist already) it is read through.
 void SqlitePreferenceStore::ReadIntoMemory(const Error& why) {
   Close();
+  std::error_code ec;
+  std::filesystem::path log = file_;
+  log += "-wal";
+  const bool hasLog = std::filesystem::file_size(log, ec) > 0 && !ec;
   Values values;
-  try {
-    Open(SQLITE_OPEN_READONLY);
-    Statement rows = Prepare("SELECT key, value FROM prefs");
-    while (sqlite3_step(rows.get()) == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
-      const sqlite3_int64 value = sqlite3_column_int64(rows.get(), 1);
-      if (text == nullptr || value < INT_MIN || value > INT_MAX) continue;
-      values.emplace(std::string(text, static_cast<size_t>(sqlite3_column_bytes(rows.get(), 0))),
-                     static_cast<int>(value));
+  std::string unread;
+  for (const bool immutable : {false, true}) {
+    if (!immutable && !hasLog) continue;
+    values.clear();
+    try {
+      if (immutable) {
+        OpenImmutable();
+      } else {
+        Open(SQLITE_OPEN_READONLY);
+      }
+      Statement rows = Prepare("SELECT key, value FROM prefs");
+      int rc;
+      while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+        const sqlite3_int64 value = sqlite3_column_int64(rows.get(), 1);
+        if (text == nullptr || value < INT_MIN || value > INT_MAX) continue;
+        values.emplace(std::string(text, static_cast<size_t>(sqlite3_column_bytes(rows.get(), 0))),
+                       static_cast<int>(value));
+      }
+      if (rc != SQLITE_DONE) Fail("cannot read the keys");
+      unread.clear();
+      break;
+    } catch (const Error& failure) {
+      unread = failure.what();
     }
-  } catch (const Error&) {
-    // Nothing readable: the defaults.
+    Close();
   }
   Close();
-  KeepInMemory(std::move(values), why.what());
+  std::string message = why.what();
+  // A file that is not there has nothing to lose; one that is there but unreadable does.
+  if (!unread.empty() && std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) {
+    message += "; nothing could be read from it (" + unread + "), so every preference starts from its default";
+    values.clear();
+  }
+  KeepInMemory(std::move(values), message);
 }
 
 void SqlitePreferenceStore::Close() {
@@ -150,9 +180,27 @@ void SqlitePreferenceStore::Close() {
   db_.reset();
 }
 
-void SqlitePreferenceStore::Open(int flags) {
+// The path goes into a URI, so every byte that could end or change the path is escaped.
+void SqlitePreferenceStore::OpenImmutable() {
+  std::string uri = "file:";
+  for (unsigned char c : file_.string()) {
+    if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  uri += "?immutable=1";
+  OpenPath(uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+void SqlitePreferenceStore::Open(int flags) { OpenPath(file_.c_str(), flags); }
+
+void SqlitePreferenceStore::OpenPath(const char* name, int flags) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(file_.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+  const int rc = sqlite3_open_v2(name, &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) {
     const char* why = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);

@@ -83,6 +83,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void ReadIntoMemory(const Error& why);
   void Close();
   void Open(int flags);
+  // Read-only, taking the file as unchanging: no lock, no -shm or -wal of its own.
+  void OpenImmutable();
+  void OpenPath(const char* name, int flags);
   void CheckReadable();
   bool HasTable();
   void Configure();

@@ -4,7 +4,10 @@
 
 #include "engine/prefs/SqlitePreferenceStore.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -244,46 +247,87 @@ TEST(SqlitePreferenceStore, AValueOutsideThirtyTwoBitsReadsAsTheDefaultWithOneWa
   EXPECT_FALSE(store.InMemoryOnly()) << "one bad row is no reason to stop writing";
 }
 
+// Root writes through permission bits, so a path is made read-only for everyone by the
+// filesystem's immutable flag (chattr +i); other users get the permission bits taken away.
+// Returns false where neither holds (a filesystem without the flag).
+bool SetReadOnly(const fs::path& path, bool readOnly) {
+  if (geteuid() != 0) {
+    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    std::error_code ec;
+    fs::permissions(path, write, readOnly ? fs::perm_options::remove : fs::perm_options::add, ec);
+    return !ec;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(fd);
+  return done;
+}
+
+// A store written as the game leaves it: WAL mode, the log checkpointed away on close.
+fs::path StoreWithActivity(const fs::path& scratch, int activity) {
+  const fs::path f = scratch / "prefs.sqlite";
+  SqlitePreferenceStore(f).SetInt("Activity", activity);
+  return f;
+}
+
 // Nothing the store could be opened on keeps the game from starting: it plays on in memory,
-// from what the file still holds, and says once that progress will not be kept.
+// from what the file still holds, says once that progress will not be kept, says when nothing
+// could be read, and leaves no files of its own beside a store it may only read.
 TEST(SqlitePreferenceStore, AStoreThatCannotBeWrittenPlaysOnInMemory) {
   struct Case {
     const char* name;
     fs::path (*make)(const fs::path& scratch);  // the store's file
     int activity;                               // as read back
+    bool nothingRead;                           // the warning says nothing could be read
+    const char* readOnly;                       // made read-only after make: "", "file", "directory"
   };
-  std::vector<Case> cases = {
-      {"a missing directory", [](const fs::path& s) { return s / "missing/prefs.sqlite"; }, 0},
+  const std::vector<Case> cases = {
+      {"a missing directory", [](const fs::path& s) { return s / "missing/prefs.sqlite"; }, 0, false, ""},
       {"a directory in the file's place",
        [](const fs::path& s) {
          fs::create_directory(s / "prefs.sqlite");
          return s / "prefs.sqlite";
        },
-       0},
+       0, true, ""},
+      {"a read-only file in a writable directory",
+       [](const fs::path& s) { return StoreWithActivity(s, 4); }, 4, false, "file"},
+      {"a store in a read-only directory", [](const fs::path& s) { return StoreWithActivity(s, 6); }, 6,
+       false, "directory"},
   };
-  // Permissions do not hold back root.
-  if (geteuid() != 0) {
-    cases.push_back({"a read-only file", [](const fs::path& s) {
-                       const fs::path f = s / "prefs.sqlite";
-                       SqlitePreferenceStore(f).SetInt("Activity", 4);
-                       fs::permissions(f, fs::perms::owner_read | fs::perms::group_read);
-                       return f;
-                     },
-                     4});
-  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     wrtest::ScratchDirectory scratch;
     const fs::path file = c.make(scratch.Path());
+    const std::string lock = c.readOnly;
+    const fs::path locked = lock == "file" ? file : scratch.Path();
+    if (!lock.empty() && !SetReadOnly(locked, true)) {
+      ADD_FAILURE() << "cannot make " << locked << " read-only here";
+      continue;
+    }
     std::vector<std::string> warnings;
-    SqlitePreferenceStore store(file, [&](std::string_view w) { warnings.emplace_back(w); });
-    EXPECT_TRUE(store.InMemoryOnly());
-    EXPECT_EQ(store.GetInt("Activity"), c.activity);
-    EXPECT_FALSE(store.SetInt("Activity", 7));
-    EXPECT_EQ(store.GetInt("Activity"), 7);
+    {
+      SqlitePreferenceStore store(file, [&](std::string_view w) { warnings.emplace_back(w); });
+      EXPECT_TRUE(store.InMemoryOnly());
+      EXPECT_EQ(store.GetInt("Activity"), c.activity);
+      EXPECT_FALSE(store.SetInt("Activity", 7));
+      EXPECT_EQ(store.GetInt("Activity"), 7);
+    }
+    if (!lock.empty()) SetReadOnly(locked, false);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(scratch.Path())) files.push_back(entry.path().filename());
+    if (c.activity != 0) {
+      EXPECT_EQ(files, std::vector<std::string>{"prefs.sqlite"});
+    }
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("not be kept"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find("nothing could be read") != std::string::npos, c.nothingRead) << warnings[0];
   }
 }
 
