@@ -71,7 +71,7 @@ TEST(NavBake, ParseWithoutTheHashStillChecksEveryTile) {
   EXPECT_FALSE(engine::NavBake::Parse(bytes.data(), bytes.size(), "Small.navmesh", read, error));
   ASSERT_TRUE(engine::NavBake::Parse(bytes.data(), bytes.size(), "Small.navmesh", read, error, false)) << error;
   EXPECT_EQ(read.variants.at(0).tiles.size(), 2u);
-  reinterpret_cast<dtMeshHeader*>(&bytes[kFirstTile])->polyCount += 1;
+  reinterpret_cast<dtMeshHeader*>(&bytes[kFirstTile])->vertCount += 1;
   EXPECT_FALSE(engine::NavBake::Parse(bytes.data(), bytes.size(), "Small.navmesh", read, error, false));
   EXPECT_NE(error.find("tile size does not match its counts"), std::string::npos) << error;
   EXPECT_TRUE(read.variants.empty());
