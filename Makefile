@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 SECONDS_TO_FUZZ ?= 60
 
-.PHONY: deps build game run test test-sanitize bench fuzz-build fuzz fuzz-content clean
+.PHONY: deps build game run test test-sanitize bench fuzz-build fuzz fuzz-content fuzz-navmesh fuzz-input clean
 
 deps:
 	@scripts/install-deps
@@ -53,6 +53,22 @@ fuzz-content: fuzz-build
 	@cp content/scenes/*.yaml fuzz/content-seeds/*.yaml build-fuzz/content-corpus/
 	WR_SOURCE_DIR=$(CURDIR) build-fuzz/fuzz_content -max_total_time=$(SECONDS_TO_FUZZ) -rss_limit_mb=2048 \
 	  -malloc_limit_mb=512 -dict=fuzz/content.dict build-fuzz/content-corpus
+
+# Fuzzes the baked navigation mesh reader (past its hash) and the tiles it accepts in a world's
+# mesh for $(SECONDS_TO_FUZZ) seconds, seeded with the shipped meshes.
+fuzz-navmesh: fuzz-build
+	@mkdir -p build-fuzz/navmesh-corpus
+	@cp content/scenes/*.navmesh build-fuzz/navmesh-corpus/
+	build-fuzz/fuzz_navmesh -max_total_time=$(SECONDS_TO_FUZZ) -rss_limit_mb=2048 -malloc_limit_mb=512 \
+	  build-fuzz/navmesh-corpus
+
+# Fuzzes the input script reader, its writer's round trip and a ScriptedInput's polls for
+# $(SECONDS_TO_FUZZ) seconds, seeded with the tests' input files.
+fuzz-input: fuzz-build
+	@mkdir -p build-fuzz/input-corpus
+	@cp tests/app/input/*.yaml build-fuzz/input-corpus/
+	build-fuzz/fuzz_inputscript -max_total_time=$(SECONDS_TO_FUZZ) -rss_limit_mb=512 -malloc_limit_mb=64 \
+	  build-fuzz/input-corpus
 
 clean:
 	rm -rf build build-sanitize build-fuzz

@@ -1,5 +1,6 @@
 #include "engine/inputscript/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -132,12 +133,22 @@ std::string Shortest(float value) {
 // A name as a YAML flow scalar: quoted when plain text could be read as something else.
 std::string Name(const std::string& name) {
   if (name.empty()) return "\"\"";
+  auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
   const bool plain = name.find_first_of(":{}[],#&*!|>'\"%@`") == std::string::npos && name.front() != ' ' &&
-                     name.back() != ' ' && name.front() != '-' && name.front() != '?';
+                     name.back() != ' ' && name.front() != '-' && name.front() != '?' &&
+                     std::none_of(name.begin(), name.end(), control);
   if (plain) return name;
+  // Control characters are escaped: raw, a line break would be folded into a space on reading.
   std::string quoted = "\"";
   for (char c : name) {
     if (c == '"' || c == '\\') quoted += '\\';
+    if (control(c)) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      quoted += "\\x";
+      quoted += kHex[(c >> 4) & 0xf];
+      quoted += kHex[c & 0xf];
+      continue;
+    }
     quoted += c;
   }
   return quoted + "\"";

@@ -131,6 +131,9 @@ bool ValidNavTileData(const unsigned char* data, size_t size, int x, int y, std:
     if (size_t{d.vertBase} + d.vertCount > static_cast<size_t>(h.detailVertCount) ||
         size_t{d.triBase} + d.triCount > static_cast<size_t>(h.detailTriCount))
       return why = "a tile detail mesh out of range", false;
+    // Every polygon has at least one detail triangle: Detour's nearest-point search reads the
+    // closest of them without checking there was one.
+    if (d.triCount == 0) return why = "a tile detail mesh without triangles", false;
     dtPoly poly;
     std::memcpy(&poly, data + headerSize + vertsSize + sizeof poly * static_cast<size_t>(i), sizeof poly);
     for (unsigned t = 0; t < d.triCount; ++t) {
@@ -211,7 +214,8 @@ bool NavBake::Read(const std::filesystem::path& file, NavBake& out, std::string&
   return Parse(bytes.data(), bytes.size(), file.string(), out, error);
 }
 
-bool NavBake::Parse(const unsigned char* bytes, size_t size, const std::string& name, NavBake& out, std::string& error) {
+bool NavBake::Parse(const unsigned char* bytes, size_t size, const std::string& name, NavBake& out, std::string& error,
+                    bool checkHash) {
   out = NavBake{};
   const std::string again = " (bake it again with 'wardrounds bake')";
   if (size >= sizeof kFirstMagic && std::memcmp(bytes, kFirstMagic, sizeof kFirstMagic) == 0) {
@@ -246,7 +250,7 @@ bool NavBake::Parse(const unsigned char* bytes, size_t size, const std::string& 
     error = name + ": the baked navigation mesh is cut short or has bytes past its end" + again;
     return false;
   }
-  if (Fnv1a(bytes + kHeaderBytes, size - kHeaderBytes) != hash) {
+  if (checkHash && Fnv1a(bytes + kHeaderBytes, size - kHeaderBytes) != hash) {
     error = name + ": the baked navigation mesh is damaged (its hash does not match)" + again;
     return false;
   }

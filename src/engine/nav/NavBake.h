@@ -39,8 +39,11 @@ struct NavBake {
   // False with `error` set (naming the file) when it is missing, unreadable, of another format
   // version or grid, or damaged.
   static bool Read(const std::filesystem::path& file, NavBake& out, std::string& error);
-  // The same from bytes in memory; `name` is what messages call them.
-  static bool Parse(const unsigned char* bytes, size_t size, const std::string& name, NavBake& out, std::string& error);
+  // The same from bytes in memory; `name` is what messages call them. `checkHash` false skips
+  // only the hash (for the fuzzer, which would almost never match it): every count, size and
+  // index is checked all the same.
+  static bool Parse(const unsigned char* bytes, size_t size, const std::string& name, NavBake& out, std::string& error,
+                    bool checkHash = true);
 };
 
 // Whether `data` is a Detour tile this engine made and can add at grid place (x, y): its header

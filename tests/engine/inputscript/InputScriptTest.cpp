@@ -54,6 +54,8 @@ TEST(InputScript, WritingAndReadingBackGivesTheSameSteps) {
       {InputStep::Kind::Press, 3.0, "Jump", 0.0f, 0.0},
       {InputStep::Kind::Hold, 0.1, "Run", 0.0f, 1.0 / 3.0},
       {InputStep::Kind::Click, 6.0, "HUD/Controls/Action Button: the {big} one", 0.0f, 0.0},
+      // Line breaks and other control characters, which a plain scalar would fold or lose.
+      {InputStep::Kind::Click, 7.0, "HUD/Two\nLines\n\n\tand\x01 a \"quote\"\x7f", 0.0f, 0.0},
   };
   const std::string text = InputScript::Format(steps);
   EXPECT_NE(text.find("- {at: 0.11666666666666667, axis: Vertical, value: 0.3}\n"), std::string::npos) << text;

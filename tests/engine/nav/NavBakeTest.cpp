@@ -61,6 +61,22 @@ TEST(NavBake, WritesAndReadsBackEveryTile) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Small.navmesh.tmp"));
 }
 
+// Skipping the hash (the fuzzer does) skips nothing else: a wrong hash passes, a bad count does not.
+TEST(NavBake, ParseWithoutTheHashStillChecksEveryTile) {
+  const testing_support::TempDir dir;
+  std::vector<unsigned char> bytes = Bytes(SmallBake(), dir);
+  bytes[24] ^= 0xff;
+  engine::NavBake read;
+  std::string error;
+  EXPECT_FALSE(engine::NavBake::Parse(bytes.data(), bytes.size(), "Small.navmesh", read, error));
+  ASSERT_TRUE(engine::NavBake::Parse(bytes.data(), bytes.size(), "Small.navmesh", read, error, false)) << error;
+  EXPECT_EQ(read.variants.at(0).tiles.size(), 2u);
+  reinterpret_cast<dtMeshHeader*>(&bytes[kFirstTile])->vertCount += 1;
+  EXPECT_FALSE(engine::NavBake::Parse(bytes.data(), bytes.size(), "Small.navmesh", read, error, false));
+  EXPECT_NE(error.find("tile size does not match its counts"), std::string::npos) << error;
+  EXPECT_TRUE(read.variants.empty());
+}
+
 TEST(NavBake, RefusesDamagedFilesBeforeDetourSeesThem) {
   const testing_support::TempDir dir;
   const std::vector<unsigned char> good = Bytes(SmallBake(), dir);
@@ -94,6 +110,17 @@ TEST(NavBake, RefusesDamagedFilesBeforeDetourSeesThem) {
          Rehash(b);
        }),
        "names a missing vertex"},
+      {"a detail mesh without triangles",
+       with([&](auto& b) {
+         const dtMeshHeader& h = *dtHeader(b);
+         auto align = [](size_t n) { return (n + 3) & ~size_t{3}; };
+         const size_t details = kFirstTile + align(sizeof(dtMeshHeader)) + align(sizeof(float) * 3 * static_cast<size_t>(h.vertCount)) +
+                                align(sizeof(dtPoly) * static_cast<size_t>(h.polyCount)) +
+                                align(sizeof(dtLink) * static_cast<size_t>(h.maxLinkCount));
+         reinterpret_cast<dtPolyDetail*>(&b[details])->triCount = 0;
+         Rehash(b);
+       }),
+       "a tile detail mesh without triangles"},
       {"a tile set count past the tiles", with([](auto& b) { b[60] = 2; Rehash(b); }), "cut short"},
   };
   for (const Case& c : cases) {
