@@ -2,13 +2,12 @@
 
 #include <stb_image.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "CapturedOutput.h"
 #include "app/CheckCommand.h"
@@ -244,18 +243,13 @@ TEST_F(NavigationCommandsTest, MapFailsWhenThePictureCannotBeWritten) {
                         Case{"a directory", content_.Path() / "folder.png", false},
                         Case{"a missing directory", content_.Path() / "missing" / "ward.png", false}}) {
     options.outFile = c.out;
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    if (c.fullDisk) {
-      rlimit small = saved;
-      small.rlim_cur = 64;
-      setrlimit(RLIMIT_FSIZE, &small);
-    }
     int code = 0;
-    const std::string said = Captured([&](std::FILE* out) { return app::Map(options, out); }, code);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    std::string said;
+    {
+      std::optional<testing_support::FileSizeLimit> fullDisk;
+      if (c.fullDisk) fullDisk.emplace(64);
+      said = Captured([&](std::FILE* out) { return app::Map(options, out); }, code);
+    }
     EXPECT_EQ(code, 1) << c.name << "\n" << said;
     EXPECT_NE(said.find(c.out.string() + ": cannot be written: "), std::string::npos) << c.name << "\n" << said;
     EXPECT_FALSE(std::filesystem::is_regular_file(c.out)) << c.name << ": no empty or torn picture left";

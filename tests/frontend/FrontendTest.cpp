@@ -1,10 +1,9 @@
 // The window's parts that need no window: screenshot requests, the keyboard source, the HUD's
 // layout, the view, and what the 3-D view gathers from a scene.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "engine/systems/StandardSystems.h"
@@ -78,18 +77,13 @@ TEST(ScreenshotWriter, WritesThePictureOrSaysWhyNotAndLeavesNothingHalfMade) {
                         Case{"a directory", dir.Path() / "folder.png", false, false},
                         Case{"a missing folder", dir.Path() / "missing" / "shot.png", false, false}}) {
     SCOPED_TRACE(c.name);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    if (c.fullDisk) {
-      rlimit small = saved;
-      small.rlim_cur = 1024;
-      setrlimit(RLIMIT_FSIZE, &small);
-    }
     std::string error;
-    const bool written = frontend::WritePng(c.file.string(), 64, 64, pixels.data(), 64 * 3, error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written = false;
+    {
+      std::optional<testing_support::FileSizeLimit> fullDisk;
+      if (c.fullDisk) fullDisk.emplace(1024);
+      written = frontend::WritePng(c.file.string(), 64, 64, pixels.data(), 64 * 3, error);
+    }
     EXPECT_EQ(written, c.written) << error;
     EXPECT_EQ(error.empty(), c.written) << error;
     EXPECT_EQ(std::filesystem::is_regular_file(c.file), c.written);

@@ -1,5 +1,9 @@
 #include "support/WorldFixture.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "engine/content/ContentNode.h"
 #include "engine/runtime/WorldOptions.h"
 #include "engine/scene/SceneManager.h"
@@ -61,6 +65,23 @@ void WorldFixture::WriteAsset(const std::string& path, std::string_view yaml) {
 engine::Scene& WorldFixture::LoadScene(const std::string& name, std::string_view yaml) {
   WriteScene(name, yaml);
   return world_->Scenes().LoadSceneNow(name);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  savedLimit_ = limit.rlim_cur;
+  savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = savedLimit_;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, savedHandler_);
 }
 
 std::vector<std::string> ContentProblems(const std::function<void()>& read) {

@@ -32,6 +32,20 @@ class TempDir {
 };
 
 void WriteFile(const std::filesystem::path& path, std::string_view text);
+// A full disk, stood in for: while it lives, a file of this process cannot grow past `bytes` (a
+// write past it fails with EFBIG rather than raising SIGXFSZ). Restores both when it goes.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long savedLimit_ = 0;
+  void (*savedHandler_)(int) = nullptr;
+};
+
 // The problems `read` reports by throwing ContentError, one line each; none when it reads cleanly.
 std::vector<std::string> ContentProblems(const std::function<void()>& read);
 
